@@ -1,0 +1,35 @@
+#include "engine/core/color.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace yoink {
+
+namespace {
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+}  // namespace
+
+std::optional<Color> Color::FromHex(std::string_view hex) {
+  if (hex.empty() || hex[0] != '#') return std::nullopt;
+  hex.remove_prefix(1);
+  if (hex.size() != 6 && hex.size() != 8) return std::nullopt;
+  uint8_t bytes[4] = {0, 0, 0, 255};
+  for (size_t i = 0; i < hex.size() / 2; ++i) {
+    int hi = HexDigit(hex[2 * i]), lo = HexDigit(hex[2 * i + 1]);
+    if (hi < 0 || lo < 0) return std::nullopt;
+    bytes[i] = static_cast<uint8_t>(hi * 16 + lo);
+  }
+  return FromBytes(bytes[0], bytes[1], bytes[2], bytes[3]);
+}
+
+std::string Color::ToHex() const { return fmt::format("#{:02X}{:02X}{:02X}{:02X}", ToByte(r), ToByte(g), ToByte(b), ToByte(a)); }
+
+}  // namespace yoink
