@@ -16,6 +16,7 @@
 
 #include "engine/core/contact.h"
 #include "engine/core/entity_registry.h"
+#include "engine/core/field_codec.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/core/type_info.h"

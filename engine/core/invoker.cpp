@@ -38,7 +38,7 @@ void Invoker::Step() {
   std::vector<size_t> due;
   for (size_t i = 0; i < calls_.size(); ++i) {
     const Call& c = calls_[i];
-    if (!c.cancelled && c.readyFrame <= time_.frameCount && c.due <= time_.time) due.push_back(i);
+    if (!c.cancelled && c.readyFrame <= time_.frameCount && c.due <= time_.time + kTimeEpsilon) due.push_back(i);
   }
   std::sort(due.begin(), due.end(), [&](size_t a, size_t b) {
     return calls_[a].due != calls_[b].due ? calls_[a].due < calls_[b].due : calls_[a].order < calls_[b].order;

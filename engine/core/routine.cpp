@@ -91,8 +91,8 @@ bool Routines::Ready(const RoutineEntry& e) const {
   switch (e.wait) {
     case WaitKind::None:
     case WaitKind::Frame: return true;
-    case WaitKind::Seconds: return time_.time >= e.wakeTime;
-    case WaitKind::SecondsRealtime: return time_.unscaledTime >= e.wakeTime;
+    case WaitKind::Seconds: return time_.time + kTimeEpsilon >= e.wakeTime;
+    case WaitKind::SecondsRealtime: return time_.unscaledTime + kTimeEpsilon >= e.wakeTime;
     case WaitKind::Until: return !e.until || e.until();
   }
   return true;

@@ -175,15 +175,30 @@ void Scene::RunLateUpdate() { RunList(kLate, &Component::LateUpdate, "LateUpdate
 
 // ---- destruction
 
+namespace {
+// What an object is about to lose stops at once, not at the flush: a routine or
+// delayed call never runs once its host has been destroyed.
+void StopTimedWork(Engine& engine, GameObject& o) {
+  for (const auto& c : o.Components()) {
+    engine.GetRoutines().StopHostedBy(*c);
+    engine.GetInvoker().Cancel(*c);
+  }
+  for (Transform* t : o.GetTransform().Children()) StopTimedWork(engine, t->Owner());
+}
+}  // namespace
+
 void Scene::Destroy(GameObject* obj) {
   if (!obj || obj->destroyPending_) return;
   obj->destroyPending_ = true;
+  StopTimedWork(engine_, *obj);
   destroyQueue_.emplace_back(obj);
 }
 
 void Scene::Destroy(Component* c) {
   if (!c || c->destroyPending_) return;
   c->destroyPending_ = true;
+  engine_.GetRoutines().StopHostedBy(*c);
+  engine_.GetInvoker().Cancel(*c);
   componentDestroyQueue_.emplace_back(c);
 }
 

@@ -7,6 +7,10 @@
 
 namespace yoink {
 
+// Frame deltas are floats summed into double clocks; waits compare with this slack
+// so that three frames of 0.1 s end a 0.3 s wait, as a designer would expect.
+inline constexpr double kTimeEpsilon = 1e-6;
+
 struct Time {
   double time = 0;            // scaled seconds since start
   double unscaledTime = 0;    // real seconds since start (frame-stepped headless)
