@@ -185,9 +185,9 @@ struct PreferenceStore::Impl {
     return Fail(rc, "reading the schema");
   }
 
-  Stmt Prepare(const char* sql, int* rc) const {
+  Stmt Prepare(const char* sql, int* rc, unsigned flags = 0) const {
     sqlite3_stmt* s = nullptr;
-    *rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr);
+    *rc = sqlite3_prepare_v3(db, sql, -1, flags, &s, nullptr);
     return Stmt(s);
   }
 
@@ -257,14 +257,15 @@ struct PreferenceStore::Impl {
     }
 
     // Preparing these also checks that the tables have the columns and key we need.
-    get = Prepare("SELECT kind, value FROM prefs WHERE key = ?1", &rc);
+    // They live as long as the store and are reused by every call.
+    get = Prepare("SELECT kind, value FROM prefs WHERE key = ?1", &rc, SQLITE_PREPARE_PERSISTENT);
     if (rc != SQLITE_OK) return SchemaFail(rc);
     put = Prepare(
         "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
         "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
-        &rc);
+        &rc, SQLITE_PREPARE_PERSISTENT);
     if (rc != SQLITE_OK) return SchemaFail(rc);
-    deleteAll = Prepare("DELETE FROM prefs", &rc);
+    deleteAll = Prepare("DELETE FROM prefs", &rc, SQLITE_PREPARE_PERSISTENT);
     if (rc != SQLITE_OK) return SchemaFail(rc);
 
     // The file is sound and ours: from here on it may be written.
@@ -291,17 +292,22 @@ struct PreferenceStore::Impl {
 
   OpenError CreateSchema() {
     // One transaction, so a crash here leaves either nothing or the whole schema.
-    char* error = nullptr;
-    const std::string sql = fmt::format(
-        "BEGIN IMMEDIATE;{}INSERT OR IGNORE INTO meta(name, value) VALUES('schema_version', {});COMMIT;",
-        kCreateSchema, kSchemaVersion);
-    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
-    std::string message = error != nullptr ? error : "";
-    sqlite3_free(error);
+    int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, kCreateSchema, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) {
+      Stmt version = Prepare("INSERT OR IGNORE INTO meta(name, value) VALUES(?1, ?2)", &rc);
+      if (rc == SQLITE_OK) {
+        BindText(version.get(), 1, "schema_version");
+        sqlite3_bind_int(version.get(), 2, kSchemaVersion);
+        rc = sqlite3_step(version.get());
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
+      }
+    }
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) return {};
+    OpenError e = Fail(rc, "creating the schema");
     sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-    return {IsDamageCode(rc) ? OpenFailure::Damaged : OpenFailure::Unavailable,
-            fmt::format("creating the schema: {}", message)};
+    return e;
   }
 
   OpenError CheckSchemaVersion() {
@@ -345,7 +351,7 @@ struct PreferenceStore::Impl {
     *quarantined = MoveAside(dbPath, &moveError);
     if (quarantined->empty()) return fmt::format("{}, and {}", error.reason, moveError);
     log.Error("preferences: {} is damaged ({}); moved it to {} and starting with empty preferences", dbPath,
-                   error.reason, *quarantined);
+              error.reason, *quarantined);
 
     error = Open(dbPath);
     if (error.kind == OpenFailure::None) return {};

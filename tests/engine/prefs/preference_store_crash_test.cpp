@@ -213,7 +213,9 @@ TEST(PrefStoreCrash, EveryConfirmedWriteSurvivesSigkill) {
     EXPECT_TRUE(store.QuarantinedPath().empty());
     EXPECT_TRUE(store.IsPersistent());
     EXPECT_EQ(store.GetInt("count"), count);
-    if (count > 0) EXPECT_EQ(store.GetInt("k" + std::to_string(count - 1), -1), count - 1);
+    if (count > 0) {
+      EXPECT_EQ(store.GetInt("k" + std::to_string(count - 1), -1), count - 1);
+    }
     EXPECT_TRUE(capture.Lines().empty()) << capture.Lines().front().text;
   }
   EXPECT_GT(totalConfirmed, 0) << "no write was ever confirmed";

@@ -56,6 +56,9 @@ const std::vector<DamageCase>& DamageCases() {
   static const std::vector<DamageCase> cases = {
       {"TruncatedTo100Bytes", [](const std::string& p) { WriteBytes(p, ReadBytes(p).substr(0, 100)); },
        "malformed"},
+      // SQLite reads a file shorter than its header as an empty database; it is
+      // still not ours to write over.
+      {"OneByteFile", [](const std::string& p) { WriteBytes(p, "x"); }, "no preference tables"},
       {"GarbageInPlaceOfDatabase", [](const std::string& p) { WriteBytes(p, RandomBytes(3 * kPageSize, 1)); },
        "not a database"},
       {"HeaderPageBodyOverwritten",
@@ -130,7 +133,7 @@ TEST_P(PrefStoreDamage, FileIsKeptAsideAndStoreStartsEmpty) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PrefStoreDamage, ::testing::ValuesIn(DamageCases()),
-                         [](const ::testing::TestParamInfo<DamageCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<DamageCase>& p) { return p.param.name; });
 
 TEST(PrefStoreDamageAside, RepeatedDamageNeverOverwritesAnEarlierAsideFile) {
   TempDir dir;

@@ -107,7 +107,7 @@ TEST_P(PrefStoreRoundTrip, ReadsBackExactlyAndOtherKindsReadDefault) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PrefStoreRoundTrip, ::testing::ValuesIn(RoundTripCases()),
-                         [](const ::testing::TestParamInfo<RoundTripCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<RoundTripCase>& p) { return p.param.name; });
 
 TEST(PrefStore, MissingKeyReadsCallersDefault) {
   TempDir dir;
@@ -127,6 +127,19 @@ TEST(PrefStore, MissingKeyReadsCallersDefault) {
   EXPECT_FALSE(store.HasKey("presen"));
   EXPECT_FALSE(store.HasKey("Present"));
   EXPECT_FALSE(store.HasKey("present "));
+}
+
+TEST(PrefStore, DefaultConstructedViewsStoreEmptyText) {
+  TempDir dir;
+  Log log(false);
+  LogCapture capture(log);
+  PreferenceStore store(dir.File("prefs.db"), log);
+  // A default string_view has no data pointer at all; it still means "".
+  store.SetString(std::string_view{}, std::string_view{});
+  EXPECT_EQ(store.KindOf(""), PrefKind::Text);
+  EXPECT_EQ(store.GetString("", "d"), "");
+  EXPECT_TRUE(store.HasKey(std::string_view{}));
+  EXPECT_TRUE(capture.Lines().empty());
 }
 
 TEST(PrefStore, OverwriteReplacesValueAndKind) {
