@@ -1,21 +1,77 @@
 #pragma once
-// Resource loading by the paths the game asks for ("Level/lv12"), mapped to
-// files under the content folder.
+// Resource loading by the paths the game asks for ("Level/lv12"), mapped to files
+// under the content folder: prefabs and scenes (JSON object trees, built into the
+// scene) and plain text files.
+//
+// Prefab file format (every key but "name" is optional):
+//   { "name": "Door", "tag": "Player", "layer": 8, "active": true,
+//     "position": [x, y(, z)], "rotation": degrees-about-z | [x, y, z], "scale": s | [x, y(, z)],
+//     "components": [ { "type": "Door", "enabled": true, "timeMove": 0.5, "pos1": "./A" } ],
+//     "children": [ { ...object... },
+//                   { "prefab": "Prefabs/Post", "name": "Post2", "position": [1, 2],
+//                     "overrides": { "Cap": { "SpriteRenderer": { "color": "#FF0000" } } } } ] }
+// A child with "prefab" is an instance of another prefab file; its own keys set the
+// instance's root, "overrides" sets fields of components inside it by relative path
+// ("" for the instance root), and its "components"/"children" are added to it.
+// References in fields are paths: "/" the file's root, "/a/b" below it, "." the
+// object holding the component, "./a", "../a" from there.
+//
+// Loading validates everything while the objects are built inside a construction
+// batch; any error (unknown component or field, wrong type, dangling reference,
+// unreadable JSON, missing prefab, a prefab that contains itself) throws LoadError
+// and leaves nothing in the scene. Nothing is woken until the whole tree is valid.
 
+#include "engine/resources/load_error.h"
+
+#include <nlohmann/json.hpp>
+
+#include <map>
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace yoink {
 
 class Engine;
+class GameObject;
+
+struct PrefabAsset {
+  std::string path;  // resource path
+  std::string file;  // file it came from, for messages
+  nlohmann::json doc;
+};
 
 class Resources {
  public:
-  Resources(Engine& engine, std::string contentDir) : engine_(engine), contentDir_(std::move(contentDir)) {}
+  Resources(Engine& engine, std::string contentDir);
+  ~Resources();
+
   const std::string& ContentDir() const { return contentDir_; }
 
+  // The parsed prefab at `path`, cached after the first load. Throws LoadError.
+  const PrefabAsset& LoadPrefab(std::string_view path);
+  bool Exists(std::string_view path, std::string_view extension = ".json") const;
+  // Builds the prefab under `parent` (a root when null) and wakes it. Throws LoadError.
+  GameObject* Instantiate(std::string_view path, GameObject* parent = nullptr);
+  // Same for a document in memory; `fileLabel` names it in messages.
+  GameObject* InstantiateJson(const nlohmann::json& doc, const std::string& fileLabel, GameObject* parent = nullptr);
+  // Parses JSON text, reporting the line and column of a syntax error. Throws LoadError.
+  static nlohmann::json ParseJson(const std::string& text, const std::string& fileLabel);
+  // The text of "<path><extension>" under the content folder. Throws LoadError.
+  std::string ReadText(std::string_view path, std::string_view extension = ".txt") const;
+  void ClearCache() { cache_.clear(); }
+
+  // The object tree of `root` as prefab JSON (nested instances written out in full).
+  // References to objects outside the tree are written as null.
+  static nlohmann::json Save(const GameObject& root);
+
  private:
-  [[maybe_unused]] Engine& engine_;
+  std::string FileFor(std::string_view path, std::string_view extension) const;
+
+  Engine& engine_;
   std::string contentDir_;
+  std::map<std::string, std::unique_ptr<PrefabAsset>, std::less<>> cache_;
 };
 
 }  // namespace yoink
