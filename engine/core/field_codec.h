@@ -268,14 +268,10 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
 template <>
 struct FieldCodec<Ref<GameObject>> {
   static constexpr const char* kName = "ref";
-  static void Read(Ref<GameObject>& v, const nlohmann::json& j, FieldReader& r) {
-    v.Reset();
-    if (j.is_null()) return;
-    if (!j.is_string()) detail::Expected("an object path or null", j);
-    r.DeferObject(j.get<std::string>(), [&v](GameObject* o) { v = Ref<GameObject>(o); });
-  }
-  static nlohmann::json Write(const Ref<GameObject>& v, FieldWriter& w) { return v ? w.PathOf(v.Get()) : nlohmann::json(); }
-  static void Copy(const Ref<GameObject>& s, Ref<GameObject>& d, const CloneMap& m) { d = Ref<GameObject>(m.Map(s.Get())); }
+  // Defined with the full GameObject type, in field_codec.cpp.
+  static void Read(Ref<GameObject>& v, const nlohmann::json& j, FieldReader& r);
+  static nlohmann::json Write(const Ref<GameObject>& v, FieldWriter& w);
+  static void Copy(const Ref<GameObject>& s, Ref<GameObject>& d, const CloneMap& m);
   static std::string Text(const Ref<GameObject>& v);
 };
 
