@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <cstdio>
 #include <ctime>
 
 namespace yoink {
@@ -52,14 +51,42 @@ std::string LocalDateTime::ToText() const {
   return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}", year, month, day, hour, minute, second);
 }
 
+namespace {
+// Reads exactly `digits` decimal digits at `pos`, advancing it.
+bool ReadNumber(std::string_view text, size_t& pos, size_t digits, int& out) {
+  if (pos + digits > text.size()) return false;
+  int v = 0;
+  for (size_t i = 0; i < digits; ++i) {
+    char c = text[pos + i];
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + (c - '0');
+  }
+  pos += digits;
+  out = v;
+  return true;
+}
+bool Expect(std::string_view text, size_t& pos, char c) {
+  if (pos >= text.size() || text[pos] != c) return false;
+  ++pos;
+  return true;
+}
+}  // namespace
+
 std::optional<LocalDateTime> LocalDateTime::Parse(std::string_view text) {
-  int y, mo, d, h = 0, mi = 0, s = 0;
-  char sep = 'T';
-  std::string str(text);
-  int n = std::sscanf(str.c_str(), "%d-%d-%d%c%d:%d:%d", &y, &mo, &d, &sep, &h, &mi, &s);
-  if (n != 3 && n != 6 && n != 7) return std::nullopt;
-  if (n > 3 && sep != 'T' && sep != ' ') return std::nullopt;
-  if (mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 || s > 60) return std::nullopt;
+  // "YYYY-MM-DD", optionally followed by "THH:MM" or " HH:MM", optionally ":SS"; nothing after.
+  int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+  size_t pos = 0;
+  if (!ReadNumber(text, pos, 4, y) || !Expect(text, pos, '-') || !ReadNumber(text, pos, 2, mo) || !Expect(text, pos, '-') ||
+      !ReadNumber(text, pos, 2, d))
+    return std::nullopt;
+  if (pos < text.size()) {
+    if (text[pos] != 'T' && text[pos] != ' ') return std::nullopt;
+    ++pos;
+    if (!ReadNumber(text, pos, 2, h) || !Expect(text, pos, ':') || !ReadNumber(text, pos, 2, mi)) return std::nullopt;
+    if (pos < text.size() && (!Expect(text, pos, ':') || !ReadNumber(text, pos, 2, s))) return std::nullopt;
+    if (pos != text.size()) return std::nullopt;
+  }
+  if (mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 59) return std::nullopt;
   LocalDateTime t;
   t.year = y;
   t.month = mo;
@@ -67,10 +94,10 @@ std::optional<LocalDateTime> LocalDateTime::Parse(std::string_view text) {
   t.hour = h;
   t.minute = mi;
   t.second = s;
-  // Normalise (fills the weekday; rejects 31 April by rolling it, then comparing).
-  LocalDateTime n2 = FromCalendarSeconds(CalendarSeconds(t));
-  if (n2.day != d || n2.month != mo) return std::nullopt;
-  return n2;
+  // Normalise (fills the weekday); a day past the month's end ("2026-04-31") is refused.
+  LocalDateTime n = FromCalendarSeconds(CalendarSeconds(t));
+  if (n.day != d || n.month != mo) return std::nullopt;
+  return n;
 }
 
 int64_t LocalDateTime::DaysUntil(const LocalDateTime& o) const {

@@ -43,6 +43,9 @@ class FieldReader {
   // Same, then takes the object's first component of `type` (missing: an error).
   virtual void DeferComponent(const std::string& path, const TypeInfo& type,
                               std::function<void(Component*)> assign) = 0;
+  // The content folder of the file being read, for fields that name content files
+  // (sprites); null when the reader has none (the field then uses the default).
+  virtual const std::string* ContentDir() const { return nullptr; }
 };
 
 // Given to field writers: turns references back into paths.

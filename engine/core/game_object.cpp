@@ -123,9 +123,12 @@ void Component::SetEnabled(bool on) {
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {
-  // Like a player would expect: an inactive object cannot run routines.
-  if (!owner_->ActiveInHierarchy() || destroyPending_) {
-    GetEngine().GetLog().Error("StartRoutine on {} ignored: object {} is inactive", Type().name, owner_->Name());
+  // An inactive object, or one on its way out, cannot host routines.
+  bool leaving = destroyPending_;
+  for (const GameObject* o = owner_; o && !leaving; o = o->Parent()) leaving = o->IsDestroyPending();
+  if (!owner_->ActiveInHierarchy() || leaving) {
+    GetEngine().GetLog().Warning("StartRoutine on {} ignored: object {} is {}", Type().name, owner_->Name(),
+                                 leaving ? "being destroyed" : "inactive");
     return {};
   }
   return GetEngine().GetRoutines().Start(*this, std::move(routine));
