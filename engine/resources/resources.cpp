@@ -52,6 +52,7 @@ class PrefabBuilder : public FieldReader {
   void DeferComponent(const std::string& path, const TypeInfo& type, std::function<void(Component*)> assign) override {
     pending_.push_back({ctx_, path, nullptr, &type, std::move(assign)});
   }
+  const std::string* ContentDir() const override { return &resources_.ContentDir(); }
 
  private:
   struct Context {
@@ -281,12 +282,18 @@ class PrefabBuilder : public FieldReader {
   void ResolveReferences() {
     for (const Pending& p : pending_) {
       GameObject* target = Resolve(p);
-      if (p.type) {
-        Component* c = target->GetComponent(*p.type);
-        if (!c) Fail(p.ctx.file, p.ctx.where, fmt::format("object \"{}\" has no {}", p.path, p.type->name));
-        p.assignComponent(c);
-      } else {
-        p.assignObject(target);
+      // An assignment may check what it was given (a button's bound method must
+      // exist on the target); what it rejects is reported like any bad field.
+      try {
+        if (p.type) {
+          Component* c = target->GetComponent(*p.type);
+          if (!c) Fail(p.ctx.file, p.ctx.where, fmt::format("object \"{}\" has no {}", p.path, p.type->name));
+          p.assignComponent(c);
+        } else {
+          p.assignObject(target);
+        }
+      } catch (const FieldError& e) {
+        Fail(p.ctx.file, p.ctx.where, e.what());
       }
     }
     pending_.clear();

@@ -1,0 +1,739 @@
+#include "engine/render/renderer.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/render/camera.h"
+#include "engine/render/drawable.h"
+#include "engine/render/font_library.h"
+#include "engine/render/sprite_library.h"
+#include "engine/resources/resources.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+#include <glm/gtc/constants.hpp>
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+#include <unordered_map>
+
+namespace yoink {
+
+namespace {
+
+constexpr uint64_t kSpriteIdleFrames = 600;  // rasterised sizes unused this long are freed
+constexpr uint64_t kTextIdleFrames = 120;
+constexpr float kDefaultOrthoSize = 9.6f;
+
+// Rasterised sizes snap to steps of about 1/16 of their size, so a sprite whose
+// scale is being tweened reuses a few textures instead of making one per frame.
+int Bucket(float pixels) {
+  // A size that is (nearly) whole is used as it is: sprites at rest then copy 1:1.
+  if (float whole = std::round(pixels); std::abs(pixels - whole) < 0.05f && whole >= 1 && whole <= 4096)
+    return static_cast<int>(whole);
+  int n = std::max(1, static_cast<int>(std::ceil(pixels - 0.01f)));
+  n = std::min(n, 4096);
+  int pow2 = 1;
+  while (pow2 * 2 <= n) pow2 *= 2;
+  int step = std::max(1, pow2 / 16);
+  return (n + step - 1) / step * step;
+}
+
+uint8_t Byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+struct RasterKey {
+  const SpriteSource* source;
+  int w, h;
+  bool operator==(const RasterKey&) const = default;
+};
+struct RasterKeyHash {
+  size_t operator()(const RasterKey& k) const {
+    return std::hash<const void*>()(k.source) ^ (static_cast<size_t>(k.w) * 73856093u) ^ (static_cast<size_t>(k.h) * 19349663u);
+  }
+};
+struct RasterEntry {
+  std::shared_ptr<const SpriteSource> keep;  // the key's pointer stays valid while cached
+  SDL_Texture* texture = nullptr;
+  uint64_t lastFrame = 0;
+};
+struct TextEntry {
+  SDL_Texture* texture = nullptr;
+  int w = 0, h = 0;
+  uint64_t lastFrame = 0;
+};
+struct Overlay {
+  int id;
+  int order;
+  std::function<void(RenderContext&)> draw;
+};
+
+}  // namespace
+
+struct Renderer::Impl final : RenderContext {
+  Engine& engine;
+  RendererOptions options;
+  SDL_Window* window = nullptr;
+  SDL_Renderer* sdl = nullptr;
+  SDL_Surface* target = nullptr;  // headless image
+  bool videoStarted = false;
+  SpriteLibrary sprites;
+  FontLibrary fonts;
+
+  glm::ivec2 output{0};
+  Rect view;
+  uint64_t frame = 0;
+
+  // Mapping of the current space to output pixels: pixel = offset + scale * p.
+  DrawSpace space = DrawSpace::Canvas;
+  glm::vec2 scale{1};
+  glm::vec2 offset{0};
+  glm::vec3 cameraPos{0};
+  float orthoSize = kDefaultOrthoSize;
+  std::vector<SDL_Rect> clips;
+
+  std::unordered_map<RasterKey, RasterEntry, RasterKeyHash> rasters;
+  std::unordered_map<std::string, TextEntry> texts;
+  std::vector<const SpriteSource*> reportedRasterErrors;
+
+  SDL_Texture* scratch = nullptr;  // stroke pixels, uploaded per stroke
+  glm::ivec2 scratchSize{0};
+  std::vector<float> strokeAlpha;
+  std::vector<uint32_t> strokeColor;
+  std::vector<uint32_t> strokePixels;
+
+  std::vector<Overlay> overlays;
+  int nextOverlayId = 1;
+  std::vector<Drawable*> drawList;
+
+  Impl(Engine& e, const RendererOptions& o)
+      : engine(e),
+        options(o),
+        sprites(e.GetLog(), e.GetResources().ContentDir()),
+        fonts(e.GetLog(), o.fontDirs.empty() ? std::vector<std::string>{"/usr/share/fonts/truetype"} : o.fontDirs) {}
+
+  ~Impl() override {
+    for (auto& [k, r] : rasters) SDL_DestroyTexture(r.texture);
+    for (auto& [k, t] : texts) SDL_DestroyTexture(t.texture);
+    if (scratch) SDL_DestroyTexture(scratch);
+    if (sdl) SDL_DestroyRenderer(sdl);
+    if (target) SDL_FreeSurface(target);
+    if (window) SDL_DestroyWindow(window);
+    if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  void Open() {
+    if (options.width <= 0 || options.height <= 0 || options.width > 16384 || options.height > 16384)
+      throw std::runtime_error("renderer: output size " + std::to_string(options.width) + "x" +
+                               std::to_string(options.height) + " is not usable");
+    if (options.canvasSize.x <= 0 || options.canvasSize.y <= 0 || !(options.viewAspect > 0))
+      throw std::runtime_error("renderer: canvas size and view aspect must be positive");
+    if (options.headless) {
+      target = SDL_CreateRGBSurfaceWithFormat(0, options.width, options.height, 32, SDL_PIXELFORMAT_ARGB8888);
+      if (!target) throw std::runtime_error(std::string("renderer: no image for headless drawing: ") + SDL_GetError());
+      sdl = SDL_CreateSoftwareRenderer(target);
+      if (!sdl) throw std::runtime_error(std::string("renderer: no software renderer: ") + SDL_GetError());
+    } else {
+      if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        throw std::runtime_error(std::string("renderer: video did not start: ") + SDL_GetError());
+      videoStarted = true;
+      Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+      if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+      window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                options.height, flags);
+      if (!window) throw std::runtime_error(std::string("renderer: no window: ") + SDL_GetError());
+      SDL_SetWindowMinimumSize(window, 90, 160);
+      Uint32 rflags = SDL_RENDERER_ACCELERATED;
+      if (options.vsync) rflags |= SDL_RENDERER_PRESENTVSYNC;
+      sdl = SDL_CreateRenderer(window, -1, rflags);
+      if (!sdl) sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+      if (!sdl) throw std::runtime_error(std::string("renderer: no renderer for the window: ") + SDL_GetError());
+    }
+    UpdateOutput();
+  }
+
+  void UpdateOutput() {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(sdl, &w, &h);
+    output = {w, h};
+    float aspect = options.viewAspect;
+    float vw = static_cast<float>(w), vh = static_cast<float>(h);
+    if (vw / std::max(vh, 1.0f) > aspect) {
+      vw = std::round(vh * aspect);
+    } else {
+      vh = std::round(vw / aspect);
+    }
+    view = {std::floor((static_cast<float>(w) - vw) * 0.5f), std::floor((static_cast<float>(h) - vh) * 0.5f), vw, vh};
+  }
+
+  // ---- spaces
+
+  void SetSpace(DrawSpace s) override {
+    space = s;
+    if (s == DrawSpace::Canvas) {
+      scale = {view.w / options.canvasSize.x, view.h / options.canvasSize.y};
+      offset = {view.x, view.y};
+    } else {
+      float ppu = view.h / (2 * orthoSize);
+      scale = {ppu, -ppu};
+      offset = {view.x + view.w * 0.5f - cameraPos.x * ppu, view.y + view.h * 0.5f + cameraPos.y * ppu};
+    }
+  }
+  DrawSpace Space() const override { return space; }
+  float PixelsPerUnit() const override { return std::abs(scale.y); }
+  glm::vec2 CanvasSize() const override { return options.canvasSize; }
+  glm::vec2 ToPixel(glm::vec2 p) const { return offset + scale * p; }
+
+  // ---- textures
+
+  SDL_Texture* Raster(const Sprite& sprite, int w, int h) {
+    const SpriteSource* src = sprite.Source();
+    RasterKey key{src, w, h};
+    if (auto it = rasters.find(key); it != rasters.end()) {
+      it->second.lastFrame = frame;
+      return it->second.texture;
+    }
+    SDL_Surface* surf = nullptr;
+    if (!src->svg.empty()) {
+      SDL_RWops* rw = SDL_RWFromConstMem(src->svg.data(), static_cast<int>(src->svg.size()));
+      if (rw) surf = IMG_LoadSizedSVG_RW(rw, w, h);
+      if (rw) SDL_RWclose(rw);
+    }
+    if (!surf) {
+      if (std::find(reportedRasterErrors.begin(), reportedRasterErrors.end(), src) == reportedRasterErrors.end()) {
+        reportedRasterErrors.push_back(src);
+        engine.GetLog().Error("sprite \"{}\" ({}) could not be drawn: {}", src->path, src->file, IMG_GetError());
+      }
+      if (!src->placeholder) return Raster(SpriteLibrary::Placeholder(), w, h);
+      return nullptr;
+    }
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(sdl, surf);
+    SDL_FreeSurface(surf);
+    if (!tex) return nullptr;
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    RasterEntry e;
+    e.keep = sprite.SharedSource();
+    e.texture = tex;
+    e.lastFrame = frame;
+    rasters.emplace(key, std::move(e));
+    return tex;
+  }
+
+  static void Modulate(SDL_Texture* tex, const Color& c) {
+    SDL_SetTextureColorMod(tex, Byte(c.r), Byte(c.g), Byte(c.b));
+    SDL_SetTextureAlphaMod(tex, Byte(c.a));
+  }
+
+  // ---- sprites
+
+  void DrawSprite(const Sprite& sprite, const glm::mat4& model, Color tint, bool flipX, bool flipY) override {
+    if (!sprite || tint.a <= 0) return;
+    glm::vec2 size = sprite.WorldSize();
+    glm::vec2 pivot = sprite.Pivot();
+    float x0 = -pivot.x * size.x, y0 = -pivot.y * size.y;
+    // Image (u right, v down) to sprite-local units, flips mirroring about the pivot.
+    auto local = [&](float u, float v) {
+      glm::vec2 l{x0 + u * size.x, y0 + (1 - v) * size.y};
+      if (flipX) l.x = -l.x;
+      if (flipY) l.y = -l.y;
+      glm::vec4 w = model * glm::vec4(l, 0, 1);
+      return ToPixel({w.x, w.y});
+    };
+    glm::vec2 o = local(0, 0);
+    glm::vec2 a = local(1, 0) - o;
+    glm::vec2 b = local(0, 1) - o;
+    DrawSpriteAxes(sprite, o, a, b, tint);
+  }
+
+  void DrawSprite(const Sprite& sprite, const Rect& dest, Color tint, bool flipX, bool flipY) override {
+    if (!sprite || tint.a <= 0) return;
+    glm::vec2 p0 = ToPixel({dest.x, dest.y});
+    glm::vec2 p1 = ToPixel({dest.x + dest.w, dest.y + dest.h});
+    // The rect's top in pixels is its smaller y on screen, whichever way the space runs.
+    glm::vec2 lo = glm::min(p0, p1), hi = glm::max(p0, p1);
+    glm::vec2 o = lo, a{hi.x - lo.x, 0}, b{0, hi.y - lo.y};
+    if (flipX) {
+      o.x += a.x;
+      a.x = -a.x;
+    }
+    if (flipY) {
+      o.y += b.y;
+      b.y = -b.y;
+    }
+    DrawSpriteAxes(sprite, o, a, b, tint);
+  }
+
+  // Draws the picture with its top-left corner at pixel `o`, its top edge along
+  // `a` and its left edge along `b`.
+  void DrawSpriteAxes(const Sprite& sprite, glm::vec2 o, glm::vec2 a, glm::vec2 b, Color tint) {
+    float la = glm::length(a), lb = glm::length(b);
+    if (la < 0.25f || lb < 0.25f || !std::isfinite(la) || !std::isfinite(lb)) return;
+    if (!Visible(o, a, b)) return;
+    const int tw = Bucket(la), th = Bucket(lb);
+    SDL_Texture* tex = Raster(sprite, tw, th);
+    if (!tex) return;
+    // A size within rounding of the texture's is drawn at exactly its size, so the
+    // software renderer copies 1:1 instead of resampling.
+    if (std::abs(la - static_cast<float>(tw)) < 0.05f) la = static_cast<float>(tw);
+    if (std::abs(lb - static_cast<float>(th)) < 0.05f) lb = static_cast<float>(th);
+    Modulate(tex, tint);
+    bool orthogonal = std::abs(glm::dot(a, b)) <= 1e-3f * la * lb;
+    if (!orthogonal) {
+      SDL_Vertex v[4];
+      glm::vec2 corners[4] = {o, o + a, o + a + b, o + b};
+      float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+      SDL_Color c{Byte(tint.r), Byte(tint.g), Byte(tint.b), Byte(tint.a)};
+      for (int i = 0; i < 4; ++i) v[i] = SDL_Vertex{{corners[i].x, corners[i].y}, c, {uv[i][0], uv[i][1]}};
+      const int idx[6] = {0, 1, 2, 0, 2, 3};
+      SDL_SetTextureColorMod(tex, 255, 255, 255);
+      SDL_SetTextureAlphaMod(tex, 255);
+      SDL_RenderGeometry(sdl, tex, v, 4, idx, 6);
+      return;
+    }
+    int flip = SDL_FLIP_NONE;
+    if (a.x * b.y - a.y * b.x < 0) {
+      o += b;
+      b = -b;
+      flip = SDL_FLIP_VERTICAL;
+    }
+    double angle = std::atan2(a.y, a.x) * 180.0 / glm::pi<double>();
+    if (flip == SDL_FLIP_NONE && std::abs(angle) < 0.01) {
+      SDL_FRect dst{std::round(o.x), std::round(o.y), la, lb};
+      SDL_RenderCopyF(sdl, tex, nullptr, &dst);
+      return;
+    }
+    glm::vec2 c = o + (a + b) * 0.5f;
+    SDL_FRect dst{c.x - la * 0.5f, c.y - lb * 0.5f, la, lb};
+    SDL_RenderCopyExF(sdl, tex, nullptr, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+  }
+
+  // False when the parallelogram lies wholly outside the current clip.
+  bool Visible(glm::vec2 o, glm::vec2 a, glm::vec2 b) const {
+    glm::vec2 lo = glm::min(glm::min(o, o + a), glm::min(o + b, o + a + b));
+    glm::vec2 hi = glm::max(glm::max(o, o + a), glm::max(o + b, o + a + b));
+    SDL_Rect c = CurrentClip();
+    return hi.x >= static_cast<float>(c.x) && hi.y >= static_cast<float>(c.y) &&
+           lo.x <= static_cast<float>(c.x + c.w) && lo.y <= static_cast<float>(c.y + c.h);
+  }
+
+  // ---- shapes
+
+  void FillRect(const Rect& rect, Color color) override {
+    if (color.a <= 0) return;
+    glm::vec2 p0 = ToPixel({rect.x, rect.y}), p1 = ToPixel({rect.x + rect.w, rect.y + rect.h});
+    glm::vec2 lo = glm::min(p0, p1), hi = glm::max(p0, p1);
+    SDL_FRect r{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(sdl, Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a));
+    SDL_RenderFillRectF(sdl, &r);
+  }
+
+  void DrawTriangles(std::span<const DrawVertex> vertices, std::span<const int> indices, const Sprite* texture) override {
+    if (vertices.empty()) return;
+    for (int i : indices)
+      if (i < 0 || static_cast<size_t>(i) >= vertices.size()) return;  // a bad mesh draws nothing
+    std::vector<SDL_Vertex> v(vertices.size());
+    glm::vec2 lo{1e30f}, hi{-1e30f};
+    for (size_t i = 0; i < vertices.size(); ++i) {
+      glm::vec2 p = ToPixel(vertices[i].position);
+      lo = glm::min(lo, p);
+      hi = glm::max(hi, p);
+      const Color& c = vertices[i].color;
+      v[i] = SDL_Vertex{{p.x, p.y}, {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}, {vertices[i].uv.x, vertices[i].uv.y}};
+    }
+    SDL_Texture* tex = nullptr;
+    if (texture && *texture) {
+      glm::vec2 px = texture->WorldSize() * PixelsPerUnit();
+      if (space == DrawSpace::Canvas) px = texture->PixelSize() * std::abs(scale.y);
+      tex = Raster(*texture, Bucket(std::max(px.x, 1.0f)), Bucket(std::max(px.y, 1.0f)));
+      if (tex) {
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+      }
+    }
+    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(sdl, tex, v.data(), static_cast<int>(v.size()), indices.empty() ? nullptr : indices.data(),
+                       static_cast<int>(indices.size()));
+  }
+
+  void DrawPolyline(std::span<const glm::vec2> points, std::span<const float> widths,
+                    std::span<const Color> colors) override {
+    if (points.empty() || widths.empty() || colors.empty()) return;
+    bool perPointWidth = widths.size() == points.size() && points.size() > 1;
+    bool perPointColor = colors.size() == points.size() && points.size() > 1;
+    std::vector<glm::vec2> px(points.size());
+    std::vector<float> radius(points.size());
+    std::vector<Color> col(points.size());
+    float ppu = PixelsPerUnit();
+    for (size_t i = 0; i < points.size(); ++i) {
+      px[i] = ToPixel(points[i]);
+      radius[i] = std::max(0.0f, (perPointWidth ? widths[i] : widths[0]) * ppu * 0.5f);
+      col[i] = perPointColor ? colors[i] : colors[0];
+      if (!std::isfinite(px[i].x) || !std::isfinite(px[i].y) || !std::isfinite(radius[i])) return;
+    }
+    Stroke(px, radius, col);
+  }
+
+  void FillCircle(glm::vec2 center, float r, Color color) override {
+    float w = 2 * r;
+    DrawPolyline(std::span<const glm::vec2>(&center, 1), std::span<const float>(&w, 1), std::span<const Color>(&color, 1));
+  }
+
+  // Rasterises the union of round-capped segments into the scratch texture and
+  // blends it once: each pixel takes the strongest coverage of any segment, so
+  // overlaps are not blended twice. Coverage is antialiased over one pixel.
+  void Stroke(const std::vector<glm::vec2>& p, const std::vector<float>& r, const std::vector<Color>& c) {
+    float maxR = *std::max_element(r.begin(), r.end());
+    if (maxR <= 0.01f) return;
+    glm::vec2 lo{1e30f}, hi{-1e30f};
+    for (size_t i = 0; i < p.size(); ++i) {
+      lo = glm::min(lo, p[i] - glm::vec2(r[i] + 1));
+      hi = glm::max(hi, p[i] + glm::vec2(r[i] + 1));
+    }
+    SDL_Rect clip = CurrentClip();
+    int x0 = std::max(clip.x, static_cast<int>(std::floor(std::max(lo.x, -1e6f))));
+    int y0 = std::max(clip.y, static_cast<int>(std::floor(std::max(lo.y, -1e6f))));
+    int x1 = std::min(clip.x + clip.w, static_cast<int>(std::ceil(std::min(hi.x, 1e6f))));
+    int y1 = std::min(clip.y + clip.h, static_cast<int>(std::ceil(std::min(hi.y, 1e6f))));
+    if (x1 <= x0 || y1 <= y0) return;
+    int bw = x1 - x0, bh = y1 - y0;
+    size_t n = static_cast<size_t>(bw) * static_cast<size_t>(bh);
+    strokeAlpha.assign(n, 0.0f);
+    strokeColor.resize(n);
+
+    size_t segments = p.size() == 1 ? 1 : p.size() - 1;
+    for (size_t s = 0; s < segments; ++s) {
+      size_t j = p.size() == 1 ? 0 : s + 1;
+      glm::vec2 a = p[s], d = p[j] - p[s];
+      float ra = r[s], rb = r[j];
+      float dd = glm::dot(d, d);
+      float rr = std::max(ra, rb) + 1;
+      int sx0 = std::max(x0, static_cast<int>(std::floor(std::min(a.x, p[j].x) - rr)));
+      int sy0 = std::max(y0, static_cast<int>(std::floor(std::min(a.y, p[j].y) - rr)));
+      int sx1 = std::min(x1, static_cast<int>(std::ceil(std::max(a.x, p[j].x) + rr)));
+      int sy1 = std::min(y1, static_cast<int>(std::ceil(std::max(a.y, p[j].y) + rr)));
+      const Color& ca = c[s];
+      const Color& cb = c[j];
+      for (int y = sy0; y < sy1; ++y) {
+        float qy = static_cast<float>(y) + 0.5f;
+        size_t row = static_cast<size_t>(y - y0) * static_cast<size_t>(bw);
+        for (int x = sx0; x < sx1; ++x) {
+          glm::vec2 q{static_cast<float>(x) + 0.5f, qy};
+          glm::vec2 aq = q - a;
+          float t = dd > 0 ? std::clamp(glm::dot(aq, d) / dd, 0.0f, 1.0f) : 0.0f;
+          glm::vec2 e = aq - d * t;
+          float dist = std::sqrt(e.x * e.x + e.y * e.y);
+          float rad = ra + (rb - ra) * t;
+          float cov = std::clamp(rad - dist + 0.5f, 0.0f, 1.0f);
+          if (cov <= 0) continue;
+          float alpha = ca.a + (cb.a - ca.a) * t;
+          float value = cov * alpha;
+          size_t k = row + static_cast<size_t>(x - x0);
+          if (value <= strokeAlpha[k]) continue;
+          strokeAlpha[k] = value;
+          strokeColor[k] = (static_cast<uint32_t>(Byte(ca.r + (cb.r - ca.r) * t)) << 16) |
+                           (static_cast<uint32_t>(Byte(ca.g + (cb.g - ca.g) * t)) << 8) |
+                           static_cast<uint32_t>(Byte(ca.b + (cb.b - ca.b) * t));
+        }
+      }
+    }
+    strokePixels.resize(n);
+    for (size_t k = 0; k < n; ++k) {
+      uint8_t a8 = Byte(strokeAlpha[k]);
+      strokePixels[k] = a8 ? (static_cast<uint32_t>(a8) << 24) | strokeColor[k] : 0u;
+    }
+    if (!EnsureScratch()) return;
+    // Blend in bands of rows, each only as wide as its inked pixels: a long
+    // diagonal arm covers a small part of its bounding box.
+    constexpr int kBand = 32;
+    for (int by = 0; by < bh; by += kBand) {
+      int rows = std::min(kBand, bh - by);
+      int left = bw, right = -1;
+      for (int y = by; y < by + rows; ++y) {
+        const uint32_t* row = strokePixels.data() + static_cast<size_t>(y) * static_cast<size_t>(bw);
+        int a = 0;
+        while (a < left && row[a] == 0) ++a;
+        left = std::min(left, a);
+        int b = bw - 1;
+        while (b > right && row[b] == 0) --b;
+        right = std::max(right, b);
+      }
+      if (right < left) continue;
+      SDL_Rect rect{x0 + left, y0 + by, right - left + 1, rows};
+      const uint32_t* first = strokePixels.data() + static_cast<size_t>(by) * static_cast<size_t>(bw) + static_cast<size_t>(left);
+      SDL_UpdateTexture(scratch, &rect, first, bw * 4);
+      SDL_RenderCopy(sdl, scratch, &rect, &rect);
+    }
+  }
+
+  bool EnsureScratch() {
+    if (scratch && scratchSize == output) return true;
+    if (scratch) SDL_DestroyTexture(scratch);
+    scratch = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, output.x, output.y);
+    scratchSize = output;
+    if (!scratch) {
+      engine.GetLog().Error("renderer: no texture for strokes: {}", SDL_GetError());
+      return false;
+    }
+    SDL_SetTextureBlendMode(scratch, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(scratch, SDL_ScaleModeNearest);
+    return true;
+  }
+
+  // ---- text
+
+  TextLayout Layout(std::string_view text, const TextStyle& style, glm::vec2 boxSize) override {
+    return LayoutText(text, style, boxSize, fonts, PixelsPerUnit());
+  }
+
+  void DrawText(std::string_view text, const TextStyle& style, const Rect& box, Color color) override {
+    if (color.a <= 0 || text.empty()) return;
+    TextLayout layout = Layout(text, style, {box.w, box.h});
+    DrawText(layout, {box.x, box.y}, color);
+  }
+
+  void DrawText(const TextLayout& layout, glm::vec2 topLeft, Color color) override {
+    glm::vec2 origin = ToPixel(topLeft);
+    glm::vec2 k = glm::abs(scale);
+    for (const PlacedRun& run : layout.runs) {
+      Color c = run.color ? run.color->WithAlpha(run.color->a * color.a) : color;
+      if (c.a <= 0) continue;
+      int fontPx = static_cast<int>(std::lround(run.font.size * k.y));
+      if (fontPx < 1) continue;
+      TTF_Font* font = fonts.Get(run.font, fontPx);
+      if (!font) continue;
+      TextEntry* t = TextTexture(font, run.text);
+      if (!t) continue;
+      Modulate(t->texture, c);
+      SDL_FRect dst{origin.x + run.position.x * k.x, origin.y + run.position.y * k.y, static_cast<float>(t->w),
+                    static_cast<float>(t->h)};
+      SDL_RenderCopyF(sdl, t->texture, nullptr, &dst);
+    }
+  }
+
+  TextEntry* TextTexture(TTF_Font* font, const std::string& text) {
+    std::string key = std::to_string(reinterpret_cast<uintptr_t>(font)) + '\x1f' + text;
+    if (auto it = texts.find(key); it != texts.end()) {
+      it->second.lastFrame = frame;
+      return &it->second;
+    }
+    SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+    if (!s) return nullptr;
+    TextEntry e;
+    e.texture = SDL_CreateTextureFromSurface(sdl, s);
+    e.w = s->w;
+    e.h = s->h;
+    SDL_FreeSurface(s);
+    if (!e.texture) return nullptr;
+    SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+    e.lastFrame = frame;
+    return &texts.emplace(std::move(key), e).first->second;
+  }
+
+  // ---- clipping
+
+  SDL_Rect ViewClip() const {
+    return SDL_Rect{static_cast<int>(view.x), static_cast<int>(view.y), static_cast<int>(view.w), static_cast<int>(view.h)};
+  }
+  SDL_Rect CurrentClip() const { return clips.empty() ? ViewClip() : clips.back(); }
+
+  void PushClip(const Rect& rect) override {
+    glm::vec2 p0 = ToPixel({rect.x, rect.y}), p1 = ToPixel({rect.x + rect.w, rect.y + rect.h});
+    glm::vec2 lo = glm::min(p0, p1), hi = glm::max(p0, p1);
+    SDL_Rect r{static_cast<int>(std::floor(lo.x)), static_cast<int>(std::floor(lo.y)), 0, 0};
+    r.w = static_cast<int>(std::ceil(hi.x)) - r.x;
+    r.h = static_cast<int>(std::ceil(hi.y)) - r.y;
+    SDL_Rect outer = CurrentClip(), inter{0, 0, 0, 0};
+    if (!SDL_IntersectRect(&outer, &r, &inter)) inter = SDL_Rect{outer.x, outer.y, 0, 0};
+    clips.push_back(inter);
+    ApplyClip();
+  }
+
+  void PopClip() override {
+    if (clips.empty()) return;
+    clips.pop_back();
+    ApplyClip();
+  }
+
+  void ApplyClip() {
+    SDL_Rect c = CurrentClip();
+    if (c.w <= 0 || c.h <= 0) c = SDL_Rect{c.x, c.y, 0, 0};
+    // An empty clip rect would mean "no clipping" to SDL; clip to a pixel off screen instead.
+    if (c.w == 0 || c.h == 0) c = SDL_Rect{-2, -2, 1, 1};
+    SDL_RenderSetClipRect(sdl, &c);
+  }
+
+  // ---- the frame
+
+  void DrawFrame() {
+    UpdateOutput();
+    Scene& scene = engine.GetScene();
+    Camera* cam = Camera::Main(scene);
+    if (cam) cam->SetViewport(view);
+    cameraPos = cam ? cam->GetTransform().Position() : glm::vec3(0);
+    orthoSize = cam && cam->orthographicSize > 0 ? cam->orthographicSize : kDefaultOrthoSize;
+
+    SDL_RenderSetClipRect(sdl, nullptr);
+    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+    SDL_RenderClear(sdl);
+    Color bg = cam ? cam->backgroundColor : Color::FromBytes(0xFF, 0xF6, 0xE5);
+    SDL_SetRenderDrawColor(sdl, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
+    SDL_Rect vr = ViewClip();
+    SDL_RenderFillRect(sdl, &vr);
+
+    clips.clear();
+    ApplyClip();
+    drawList.clear();
+    scene.ForEachObject([&](GameObject& o) {
+      for (const auto& c : o.Components())
+        if (auto* d = dynamic_cast<Drawable*>(c.get()); d && d->IsActiveAndEnabled()) drawList.push_back(d);
+    });
+    std::sort(drawList.begin(), drawList.end(), [](const Drawable* a, const Drawable* b) {
+      if (a->sortingLayer != b->sortingLayer) return a->sortingLayer < b->sortingLayer;
+      if (a->orderInLayer != b->orderInLayer) return a->orderInLayer < b->orderInLayer;
+      return a->Serial() < b->Serial();
+    });
+    for (Drawable* d : drawList) {
+      SetSpace(DrawSpace::World);
+      try {
+        d->Draw(*this);
+      } catch (const std::exception& e) {
+        engine.GetLog().Error("{} on {}: drawing failed: {}", d->Type().name, d->Object().Name(), e.what());
+      }
+      ResetClips(d->Type().name);
+    }
+    // Overlays may add or remove overlays while drawing: walk a copy.
+    std::vector<Overlay> current = overlays;
+    for (const Overlay& ov : current) {
+      SetSpace(DrawSpace::Canvas);
+      try {
+        ov.draw(*this);
+      } catch (const std::exception& e) {
+        engine.GetLog().Error("overlay {}: drawing failed: {}", ov.order, e.what());
+      }
+      ResetClips("an overlay");
+    }
+    SDL_RenderSetClipRect(sdl, nullptr);
+    SDL_RenderFlush(sdl);
+  }
+
+  void ResetClips(const std::string& who) {
+    if (clips.empty()) return;
+    engine.GetLog().Warning("{} left {} clip(s) pushed; they were popped", who, clips.size());
+    clips.clear();
+    ApplyClip();
+  }
+
+  void EndFrame() {
+    ++frame;
+    std::erase_if(rasters, [&](auto& kv) {
+      if (frame - kv.second.lastFrame <= kSpriteIdleFrames) return false;
+      SDL_DestroyTexture(kv.second.texture);
+      return true;
+    });
+    std::erase_if(texts, [&](auto& kv) {
+      if (frame - kv.second.lastFrame <= kTextIdleFrames) return false;
+      SDL_DestroyTexture(kv.second.texture);
+      return true;
+    });
+  }
+};
+
+std::unique_ptr<Renderer> Renderer::Create(Engine& engine, const RendererOptions& options) {
+  auto impl = std::make_unique<Impl>(engine, options);
+  impl->Open();
+  return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
+}
+
+Renderer::Renderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Renderer::~Renderer() = default;
+
+void Renderer::Render() {
+  impl_->DrawFrame();
+  if (impl_->window) SDL_RenderPresent(impl_->sdl);
+  impl_->EndFrame();
+}
+
+bool Renderer::Headless() const { return impl_->target != nullptr; }
+glm::ivec2 Renderer::OutputSize() const { return impl_->output; }
+Rect Renderer::ViewRect() const { return impl_->view; }
+glm::vec2 Renderer::CanvasSize() const { return impl_->options.canvasSize; }
+
+glm::vec2 Renderer::ScreenToCanvas(glm::vec2 s) const {
+  const Rect& v = impl_->view;
+  glm::vec2 c = impl_->options.canvasSize;
+  return {(s.x - v.x) * c.x / v.w, (s.y - v.y) * c.y / v.h};
+}
+
+glm::vec2 Renderer::CanvasToScreen(glm::vec2 p) const {
+  const Rect& v = impl_->view;
+  glm::vec2 c = impl_->options.canvasSize;
+  return {v.x + p.x * v.w / c.x, v.y + p.y * v.h / c.y};
+}
+
+glm::vec2 Renderer::WindowToScreen(glm::vec2 w) const {
+  if (!impl_->window) return w;
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(impl_->window, &ww, &wh);
+  if (ww <= 0 || wh <= 0) return w;
+  return {w.x * static_cast<float>(impl_->output.x) / static_cast<float>(ww),
+          w.y * static_cast<float>(impl_->output.y) / static_cast<float>(wh)};
+}
+
+Camera* Renderer::MainCamera() const {
+  Camera* cam = Camera::Main(impl_->engine.GetScene());
+  if (cam) cam->SetViewport(impl_->view);  // right before the first frame too
+  return cam;
+}
+SpriteLibrary& Renderer::Sprites() { return impl_->sprites; }
+FontLibrary& Renderer::Fonts() { return impl_->fonts; }
+
+int Renderer::AddOverlay(int order, std::function<void(RenderContext&)> draw) {
+  int id = impl_->nextOverlayId++;
+  auto& list = impl_->overlays;
+  auto at = std::upper_bound(list.begin(), list.end(), order, [](int o, const Overlay& ov) { return o < ov.order; });
+  list.insert(at, Overlay{id, order, std::move(draw)});
+  return id;
+}
+
+void Renderer::RemoveOverlay(int id) {
+  std::erase_if(impl_->overlays, [id](const Overlay& o) { return o.id == id; });
+}
+
+bool Renderer::CapturePng(const std::string& path) {
+  SDL_Surface* shot = impl_->target;
+  SDL_Surface* owned = nullptr;
+  if (!shot) {
+    // A presented back buffer is undefined: draw the frame again and read it before presenting.
+    impl_->DrawFrame();
+    owned = SDL_CreateRGBSurfaceWithFormat(0, impl_->output.x, impl_->output.y, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (owned && SDL_RenderReadPixels(impl_->sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, owned->pixels, owned->pitch) != 0) {
+      SDL_FreeSurface(owned);
+      owned = nullptr;
+    }
+    shot = owned;
+  }
+  bool ok = shot && IMG_SavePNG(shot, path.c_str()) == 0;
+  if (!ok) impl_->engine.GetLog().Error("screenshot \"{}\" was not written: {}", path, SDL_GetError());
+  if (owned) SDL_FreeSurface(owned);
+  return ok;
+}
+
+Color Renderer::PixelAt(int x, int y) const {
+  SDL_Surface* s = impl_->target;
+  if (!s || x < 0 || y < 0 || x >= s->w || y >= s->h) return Color::Clear();
+  const auto* row = static_cast<const uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch;
+  uint32_t v;
+  std::memcpy(&v, row + static_cast<ptrdiff_t>(x) * 4, 4);
+  return Color::FromBytes(static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v),
+                          static_cast<uint8_t>(v >> 24));
+}
+
+uint64_t Renderer::FrameCount() const { return impl_->frame; }
+uint32_t Renderer::WindowId() const { return impl_->window ? SDL_GetWindowID(impl_->window) : 0; }
+
+}  // namespace yoink
