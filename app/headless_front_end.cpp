@@ -1,0 +1,87 @@
+// Headless: no window, no sound device, fixed frame steps as fast as the machine
+// goes. Plays a scenario script, or runs frames (until the game quits, a signal
+// comes, or --frames ran out) and can save the last one as a PNG.
+
+#include "app/front_ends.h"
+#include "app/startup_timer.h"
+
+#include "engine/core/engine.h"
+#include "engine/scenario/game_host.h"
+#include "engine/scenario/scenario_commands.h"
+#include "engine/scenario/scenario_run.h"
+#include "game/game_components.h"
+
+#include <csignal>
+#include <iostream>
+
+namespace yoink {
+
+namespace {
+
+volatile std::sig_atomic_t gStopRequested = 0;
+void OnStopSignal(int) { gStopRequested = 1; }
+
+constexpr float kFrameDelta = 1.0f / 60.0f;
+
+}  // namespace
+
+void SetUpGame(Engine& engine, std::chrono::steady_clock::time_point launch) {
+  RegisterGameComponents(engine.Components());
+  engine.AddSystem(std::make_unique<StartupTimer>(engine, launch));
+}
+
+int RunHeadless(const AppOptions& o, std::chrono::steady_clock::time_point launch) {
+  if (!o.bot.empty()) {
+    std::cout << "no levels yet: the bot has nothing to play\n0 passed, 0 failed\n";
+    return 1;
+  }
+
+  // The first boot counts from the launch; a scripted relaunch from its own boot.
+  bool firstBoot = true;
+  SceneHost host([&](Engine& e) {
+    SetUpGame(e, firstBoot ? launch : std::chrono::steady_clock::now());
+    firstBoot = false;
+  });
+
+  if (!o.script.empty()) {
+    ScenarioCommands commands;
+    AddStandardCommands(commands);
+    ScenarioOptions so;
+    so.profileDir = o.profileDir;
+    so.url = o.url;
+    so.remoteConfig = o.remoteConfig;
+    ScenarioRun run(host, commands, so);
+    return run.RunFile(o.script);
+  }
+
+  BootSettings s;
+  s.profileDir = o.profileDir.empty() ? DefaultProfileDir() : o.profileDir;
+  s.headless = true;
+  s.url = o.url;
+  s.remoteConfig = o.remoteConfig;
+  try {
+    host.Boot(s);
+  } catch (const std::exception& e) {
+    std::cerr << "yoink: the game did not start: " << e.what() << "\n";
+    return 1;
+  }
+  Engine& engine = *host.GetEngine();
+  std::signal(SIGINT, OnStopSignal);
+  std::signal(SIGTERM, OnStopSignal);
+  const long long frames = o.frames.value_or(-1);  // none given: until the game or a signal stops it
+  for (long long i = 0; (frames < 0 || i < frames) && !gStopRequested && !engine.QuitRequested(); ++i)
+    engine.Step(kFrameDelta);
+
+  int exitCode = 0;
+  if (!o.screenshot.empty()) {
+    std::string error = host.Screenshot(o.screenshot);
+    if (!error.empty()) {
+      std::cerr << "yoink: --screenshot " << o.screenshot << ": " << error << "\n";
+      exitCode = 1;
+    }
+  }
+  host.Quit();
+  return exitCode;
+}
+
+}  // namespace yoink

@@ -1,0 +1,107 @@
+// The window a player plays in: resizable, portrait, letterboxed by the renderer,
+// mouse and touch, paused while it has no focus, remembering its size.
+
+#include "app/focus_pause.h"
+#include "app/front_ends.h"
+
+#include "engine/core/engine.h"
+#include "engine/input/input.h"
+#include "engine/prefs/preference_store.h"
+#include "engine/render/renderer.h"
+#include "engine/scenario/game_host.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <iostream>
+
+namespace yoink {
+
+namespace {
+
+constexpr int kDefaultWidth = 540, kDefaultHeight = 960;  // points
+constexpr const char* kWidthKey = "WindowWidth";
+constexpr const char* kHeightKey = "WindowHeight";
+
+// The output in pixels and how many pixels a window point holds (HiDPI).
+void SyncScreen(Input& input, const Renderer& renderer, SDL_Window* window) {
+  glm::ivec2 out = renderer.OutputSize();
+  int w = 0, h = 0;
+  if (window) SDL_GetWindowSize(window, &w, &h);
+  input.SetScreenSize(out.x, out.y, w > 0 ? static_cast<float>(out.x) / static_cast<float>(w) : 1.0f);
+}
+
+}  // namespace
+
+int RunWindow(const AppOptions& o, std::chrono::steady_clock::time_point launch) {
+  const std::string profile = o.profileDir.empty() ? DefaultProfileDir() : o.profileDir;
+
+  // The size the window had when it was last closed.
+  int width = kDefaultWidth, height = kDefaultHeight;
+  {
+    Log quiet(false);
+    PreferenceStore prefs(PrefsPathIn(profile), quiet);
+    width = std::clamp(prefs.GetInt(kWidthKey, kDefaultWidth), 90, 8192);
+    height = std::clamp(prefs.GetInt(kHeightKey, kDefaultHeight), 160, 8192);
+  }
+
+  SceneHost host([&](Engine& e) {
+    SetUpGame(e, launch);
+    e.AddSystem(std::make_unique<FocusPause>(e));
+  });
+  BootSettings s;
+  s.profileDir = profile;
+  s.headless = false;
+  s.fullscreen = o.fullscreen;
+  s.screenWidth = width;
+  s.screenHeight = height;
+  s.url = o.url;
+  s.remoteConfig = o.remoteConfig;
+  try {
+    host.Boot(s);
+  } catch (const std::exception& e) {
+    std::cerr << "yoink: the game did not start: " << e.what() << "\n";
+    return 1;
+  }
+  Engine& engine = *host.GetEngine();
+  Input& input = *host.GetInput();
+  Renderer& renderer = *host.GetRenderer();
+  SDL_Window* window = SDL_GetWindowFromID(renderer.WindowId());
+  SyncScreen(input, renderer, window);
+
+  const Uint64 ticksPerSecond = SDL_GetPerformanceFrequency();
+  Uint64 last = SDL_GetPerformanceCounter();
+  while (!engine.QuitRequested()) {
+    const Uint64 frameStart = SDL_GetPerformanceCounter();
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+      if (event.type == SDL_QUIT) engine.RequestQuit();
+      input.HandleSdlEvent(event);
+    }
+    SyncScreen(input, renderer, window);
+
+    const Uint64 now = SDL_GetPerformanceCounter();
+    engine.Step(static_cast<float>(static_cast<double>(now - last) / static_cast<double>(ticksPerSecond)));
+    last = now;
+    if (input.KeyDown(Key::Escape) || input.KeyDown(Key::Back)) engine.RequestQuit();
+
+    // Vsync usually paces the frame already; when it does not, sleep off the rest.
+    const int rate = std::max(1, engine.GetTime().targetFrameRate);
+    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / static_cast<double>(ticksPerSecond);
+    const double budget = 1.0 / rate;
+    if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
+  }
+
+  if (window && !(SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP))) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    if (PreferenceStore* prefs = engine.Preferences(); prefs && w > 0 && h > 0) {
+      prefs->SetInt(kWidthKey, w);
+      prefs->SetInt(kHeightKey, h);
+    }
+  }
+  host.Quit();
+  return 0;
+}
+
+}  // namespace yoink

@@ -1,0 +1,81 @@
+// The yoink program's exit codes and messages for scripts and flags. Runs only
+// when the build tells the tests where the program is (YOINK_BINARY).
+
+#include <gtest/gtest.h>
+
+#ifdef YOINK_BINARY
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace yoink {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int exitCode = -1;
+  std::string output;  // stdout and stderr
+};
+
+Outcome Run(const std::string& args) {
+  Outcome o;
+  std::string cmd = std::string(YOINK_BINARY) + " " + args + " 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return o;
+  char buf[512];
+  while (size_t n = fread(buf, 1, sizeof buf, p)) o.output.append(buf, n);
+  int status = pclose(p);
+  o.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return o;
+}
+
+TEST(ScenarioBinary, ExitCodesAndMessages) {
+  std::string pattern = (fs::temp_directory_path() / "yoink-binary-test-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const fs::path dir = pattern;
+  std::ofstream(dir / "fail.txt") << "boot\nexpect active Nobody\nquit\n";
+  std::ofstream(dir / "ok.txt") << "boot\nwait 3f\nexpect log \"started in\"\n";
+  const std::string profile = "--profile " + (dir / "profile").string();
+
+  struct Case {
+    std::string args;
+    int exitCode;
+    std::string output;  // a fragment
+  };
+  const std::vector<Case> cases = {
+      {"--version", 0, "yoink "},
+      {"--frobnicate", 2, "frobnicate"},
+      {"--frames 3", 2, "--headless"},
+      {"--headless --frames lots", 2, "lots"},
+      {"--headless --screenshot shot.jpg", 2, "ending in .png"},
+      {"--headless --bot 1-x", 2, "1-x"},
+      {"--windowed --fullscreen", 2, "excludes"},
+      {"--headless --script " + (dir / "missing.txt").string(), 2, "missing.txt"},
+      {"--headless --script " + (dir / "fail.txt").string(), 1,
+       "fail.txt:2: expect active Nobody: expected Nobody active, found it inactive or missing"},
+      {"--headless --script " + (dir / "ok.txt").string(), 0, ""},
+      {"--headless --frames 2 " + profile, 0, "started in"},
+      {"--headless --bot all " + profile, 1, "no levels yet"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    Outcome o = Run(c.args);
+    EXPECT_EQ(o.exitCode, c.exitCode) << o.output;
+    EXPECT_NE(o.output.find(c.output), std::string::npos) << o.output;
+  }
+  EXPECT_TRUE(fs::exists(dir / "profile" / "prefs.db"));
+  EXPECT_TRUE(fs::exists(dir / "profile" / "yoink.log"));
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace yoink
+
+#endif  // YOINK_BINARY
