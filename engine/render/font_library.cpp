@@ -70,12 +70,12 @@ std::string FontLibrary::FileFor(std::string_view family, FontWeight weight) con
   return find(kFamilies[2]);
 }
 
-_TTF_Font* FontLibrary::Get(const FontSpec& spec, int pixelSize) {
+_TTF_Font* FontLibrary::Get(const FontSpec& style, int pixelSize) {
   if (!ttfReady_) return nullptr;
   pixelSize = std::clamp(pixelSize, 1, 1000);
-  std::string file = FileFor(spec.family, spec.weight);
+  std::string file = FileFor(style.family, style.weight);
   if (file.empty()) {
-    if (!reportedMissing_) log_.Error("no font file for \"{}\" nor the DejaVu Sans fallback: text is not drawn", spec.family);
+    if (!reportedMissing_) log_.Error("no font file for \"{}\" nor the DejaVu Sans fallback: text is not drawn", style.family);
     reportedMissing_ = true;
     return nullptr;
   }
@@ -90,8 +90,8 @@ _TTF_Font* FontLibrary::Get(const FontSpec& spec, int pixelSize) {
   return font;
 }
 
-glm::vec2 FontLibrary::Measure(const FontSpec& spec, std::string_view text) {
-  TTF_Font* font = Get(spec, static_cast<int>(std::lround(spec.size)));
+glm::vec2 FontLibrary::Measure(const FontSpec& style, std::string_view text) {
+  TTF_Font* font = Get(style, static_cast<int>(std::lround(style.size)));
   if (!font) return {0, 0};
   int w = 0, h = 0;
   std::string s(text);
@@ -99,8 +99,8 @@ glm::vec2 FontLibrary::Measure(const FontSpec& spec, std::string_view text) {
   return {static_cast<float>(w), static_cast<float>(TTF_FontLineSkip(font))};
 }
 
-FontMetrics FontLibrary::Metrics(const FontSpec& spec) {
-  TTF_Font* font = Get(spec, static_cast<int>(std::lround(spec.size)));
+FontMetrics FontLibrary::Metrics(const FontSpec& style) {
+  TTF_Font* font = Get(style, static_cast<int>(std::lround(style.size)));
   if (!font) return {};
   return {static_cast<float>(TTF_FontAscent(font)), static_cast<float>(TTF_FontLineSkip(font))};
 }

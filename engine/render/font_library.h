@@ -38,12 +38,12 @@ class FontLibrary {
 
   // The file used for a family and weight ("" when there is none).
   std::string FileFor(std::string_view family, FontWeight weight) const;
-  // Width and line height of `text` (one line, no tags) at the spec's size, rounded to whole pixels.
-  glm::vec2 Measure(const FontSpec& spec, std::string_view text);
-  FontMetrics Metrics(const FontSpec& spec);
+  // Width and line height of `text` (one line, no tags) at the style's size, rounded to whole pixels.
+  glm::vec2 Measure(const FontSpec& style, std::string_view text);
+  FontMetrics Metrics(const FontSpec& style);
 
-  // The open font for a spec at a whole pixel size (at least 1), or null. For the renderer.
-  _TTF_Font* Get(const FontSpec& spec, int pixelSize);
+  // The open font for a style at a whole pixel size (at least 1), or null. For the renderer.
+  _TTF_Font* Get(const FontSpec& style, int pixelSize);
 
  private:
   Log& log_;
