@@ -1,14 +1,20 @@
 #include "engine/scenario/game_host.h"
 
+#include "engine/anim/anim_components.h"
+
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_components.h"
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "engine/input/renderer_view.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/physics_components.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/render/render_components.h"
 #include "engine/render/renderer.h"
 #include "engine/resources/resources.h"
+#include "engine/rope/rope_components.h"
+#include "engine/tween/tween_animation.h"
 #include "engine/ui/ui_system.h"
 
 #include <cstdlib>
@@ -80,6 +86,11 @@ void SceneHost::Boot(const BootSettings& s) {
       engine_->AddSystem(std::make_unique<Audio>(*engine_, ao));
     }
     RegisterAudioComponents(engine_->Components());
+    engine_->AddSystem(std::make_unique<Physics>(*engine_));
+    RegisterPhysicsComponents(engine_->Components());
+    RegisterRopeComponents(engine_->Components());
+    RegisterAnimComponents(engine_->Components());
+    engine_->Components().Register<TweenAnimation>();
     InstallUi(*engine_);  // after Input and the renderer: it reads the frame's pointer
     if (setup_) setup_(*engine_);
     if (!s.scene.empty()) engine_->GetResources().Instantiate(s.scene);
