@@ -24,7 +24,7 @@ struct Outcome {
   std::string output;  // stdout and stderr
 };
 
-Outcome Run(const std::string& args) {
+Outcome RunYoink(const std::string& args) {
   Outcome o;
   std::string cmd = std::string(YOINK_BINARY) + " " + args + " 2>&1";
   FILE* p = popen(cmd.c_str(), "r");
@@ -66,7 +66,7 @@ TEST(ScenarioBinary, ExitCodesAndMessages) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
-    Outcome o = Run(c.args);
+    Outcome o = RunYoink(c.args);
     EXPECT_EQ(o.exitCode, c.exitCode) << o.output;
     EXPECT_NE(o.output.find(c.output), std::string::npos) << o.output;
   }
