@@ -39,7 +39,9 @@ TEST(FrameDriver, FixedStepsFollowScaledTime) {
     engine.GetTime().timeScale = c.timeScale;
     for (int i = 0; i < c.frames; ++i) engine.Step(c.frameDelta);
     EXPECT_EQ(counter->fixed, c.expectedFixedSteps) << c.name;
-    if (counter->fixed) EXPECT_FLOAT_EQ(counter->lastFixedDelta, 0.02f) << c.name;
+    if (counter->fixed) {
+      EXPECT_FLOAT_EQ(counter->lastFixedDelta, 0.02f) << c.name;
+    }
   }
 }
 
