@@ -16,6 +16,17 @@
 namespace yoink::physics_detail {
 
 namespace {
+// Drops the record owned by `owners` that is `r`; their order does not matter.
+template <typename T>
+void SwapRemove(std::vector<std::unique_ptr<T>>& owners, const T* r) {
+  auto it = std::find_if(owners.begin(), owners.end(), [&](const auto& p) { return p.get() == r; });
+  if (it == owners.end()) return;
+  std::swap(*it, owners.back());
+  owners.pop_back();
+}
+}  // namespace
+
+namespace {
 
 b2Vec2 B(glm::vec2 v) { return {v.x, v.y}; }
 glm::vec2 G(b2Vec2 v) { return {v.x, v.y}; }
@@ -256,11 +267,7 @@ void BoxWorld::RemoveCollider(ColliderRec* r) {
   DestroyFixtures(*r);
   if (r->ownBody) world_->DestroyBody(r->ownBody);
   r->ownBody = nullptr;
-  auto it = std::find_if(colliders_.begin(), colliders_.end(), [&](const auto& p) { return p.get() == r; });
-  if (it != colliders_.end()) {
-    std::swap(*it, colliders_.back());
-    colliders_.pop_back();
-  }
+  SwapRemove(colliders_, r);
 }
 
 BodyRec* BoxWorld::AddBody(BodyBase& b) {
@@ -312,11 +319,7 @@ void BoxWorld::RemoveBody(BodyRec* r) {
       if (b.get() != r && b->obj == r->obj) bodyByObject_[r->obj] = b.get();
   }
   attachDirty_ = true;
-  auto it = std::find_if(bodies_.begin(), bodies_.end(), [&](const auto& p) { return p.get() == r; });
-  if (it != bodies_.end()) {
-    std::swap(*it, bodies_.back());
-    bodies_.pop_back();
-  }
+  SwapRemove(bodies_, r);
 }
 
 JointRec* BoxWorld::AddJoint(Joint2D& j) {
@@ -331,11 +334,7 @@ void BoxWorld::RemoveJoint(JointRec* r) {
   if (!r) return;
   if (r->joint) world_->DestroyJoint(r->joint);
   r->joint = nullptr;
-  auto it = std::find_if(joints_.begin(), joints_.end(), [&](const auto& p) { return p.get() == r; });
-  if (it != joints_.end()) {
-    std::swap(*it, joints_.back());
-    joints_.pop_back();
-  }
+  SwapRemove(joints_, r);
 }
 
 void BoxWorld::SayGoodbye(b2Joint* joint) {

@@ -275,33 +275,27 @@ TweenHandle TweenManager::Fade(Component* target, float endAlpha, float duration
   return CreateColor(target, Channel::Alpha, {endAlpha, 0, 0, 0}, duration, "Fade");
 }
 
-namespace {
-void SetPunch(tween_internal::TweenNode& n, int vibrato, float elasticity) {
+TweenHandle TweenManager::CreatePunch(GameObject* obj, Channel channel, const glm::vec3& punch, float duration, int vibrato,
+                                      float elasticity, const char* what) {
+  if (!CheckObject(obj, what)) return {};
+  TweenHandle h = Create(channel, Shape::Punch, obj, glm::vec4(punch, 0), duration);
+  Node& n = *h.Resolve();
   n.vibrato = std::max(1, vibrato);
   n.elasticity = std::clamp(elasticity, 0.0f, 1.0f);
+  return h;
 }
-}  // namespace
 
 TweenHandle TweenManager::PunchPosition(GameObject* obj, const glm::vec3& punch, float duration, int vibrato,
                                         float elasticity) {
-  if (!CheckObject(obj, "PunchPosition")) return {};
-  TweenHandle h = Create(Channel::LocalPosition, Shape::Punch, obj, glm::vec4(punch, 0), duration);
-  SetPunch(*h.Resolve(), vibrato, elasticity);
-  return h;
+  return CreatePunch(obj, Channel::LocalPosition, punch, duration, vibrato, elasticity, "PunchPosition");
 }
 TweenHandle TweenManager::PunchScale(GameObject* obj, const glm::vec3& punch, float duration, int vibrato,
                                      float elasticity) {
-  if (!CheckObject(obj, "PunchScale")) return {};
-  TweenHandle h = Create(Channel::LocalScale, Shape::Punch, obj, glm::vec4(punch, 0), duration);
-  SetPunch(*h.Resolve(), vibrato, elasticity);
-  return h;
+  return CreatePunch(obj, Channel::LocalScale, punch, duration, vibrato, elasticity, "PunchScale");
 }
 TweenHandle TweenManager::PunchRotation(GameObject* obj, const glm::vec3& punchDegrees, float duration, int vibrato,
                                         float elasticity) {
-  if (!CheckObject(obj, "PunchRotation")) return {};
-  TweenHandle h = Create(Channel::LocalEuler, Shape::Punch, obj, glm::vec4(punchDegrees, 0), duration);
-  SetPunch(*h.Resolve(), vibrato, elasticity);
-  return h;
+  return CreatePunch(obj, Channel::LocalEuler, punchDegrees, duration, vibrato, elasticity, "PunchRotation");
 }
 
 TweenHandle TweenManager::CreateShake(GameObject* obj, Channel channel, const glm::vec3& strength, float duration,

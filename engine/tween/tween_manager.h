@@ -148,6 +148,8 @@ class TweenManager {
   TweenHandle CreateCustom(std::function<glm::vec4()> get, std::function<void(const glm::vec4&)> set,
                            const glm::vec4& endValue, float duration);
   TweenHandle CreateColor(Component* target, tween_internal::Channel channel, const glm::vec4& end, float duration, const char* what);
+  TweenHandle CreatePunch(GameObject* obj, tween_internal::Channel channel, const glm::vec3& punch, float duration,
+                          int vibrato, float elasticity, const char* what);
   TweenHandle CreateShake(GameObject* obj, tween_internal::Channel channel, const glm::vec3& strength, float duration, int vibrato,
                           float randomness, bool fadeOut);
 
