@@ -1,9 +1,25 @@
 #include "game/game_components.h"
 
 #include "engine/core/component_registry.h"
+#include "game/ads/ads_components.h"
+#include "game/audio/sound_components.h"
+#include "game/dark_mode/dark_mode_components.h"
+#include "game/flow/flow_components.h"
+#include "game/hand/hand_components.h"
+#include "game/level_objects/level_objects_components.h"
+#include "game/ui/ui_components.h"
 
 namespace yoink {
 
-void RegisterGameComponents(ComponentRegistry& registry) { (void)registry; }
+// Each subsystem lists its own components; this only gathers them.
+void RegisterGameComponents(ComponentRegistry& registry) {
+  RegisterFlowComponents(registry);
+  RegisterServicesComponents(registry);
+  RegisterSoundComponents(registry);
+  RegisterUiScreenComponents(registry);
+  RegisterHandComponents(registry);
+  RegisterLevelObjectComponents(registry);
+  RegisterDarkModeComponents(registry);
+}
 
 }  // namespace yoink

@@ -11,6 +11,7 @@
 //
 // Headless runs call Step with a fixed delta, so they are deterministic.
 
+#include "engine/core/callback.h"
 #include "engine/core/clock.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/invoker.h"
@@ -99,6 +100,16 @@ class Engine {
   void RequestQuit() { quitRequested_ = true; }
   bool QuitRequested() const { return quitRequested_; }
 
+  // The address the app was launched with (a deep link), or "".
+  const std::string& AbsoluteURL() const { return absoluteURL_; }
+  void SetAbsoluteURL(std::string url) { absoluteURL_ = std::move(url); }
+
+  // The app is closing the way a player closes it (not a kill): the front end calls
+  // NotifyApplicationQuit once, while the scene still exists, so components can save
+  // what they keep in memory. Subscribers add themselves to OnApplicationQuit().
+  Callback<>& OnApplicationQuit() { return onApplicationQuit_; }
+  void NotifyApplicationQuit() { onApplicationQuit_(); }
+
  private:
   EngineOptions options_;
   Log log_;
@@ -115,6 +126,8 @@ class Engine {
   std::unordered_map<std::type_index, EngineSystem*> systemsByType_;
   double fixedAccumulator_ = 0;
   bool quitRequested_ = false;
+  Callback<> onApplicationQuit_;
+  std::string absoluteURL_;
   // Last: the scene goes first, while every service its objects use still exists.
   std::unique_ptr<Scene> scene_;
 };

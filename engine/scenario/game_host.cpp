@@ -42,7 +42,11 @@ void GameHost::ClearProfile(const std::string& profileDir) {
   for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(db + suffix, ec);
 }
 
-SceneHost::SceneHost(std::function<void(Engine&)> setup) : setup_(std::move(setup)) {}
+SceneHost::SceneHost(std::function<void(Engine&)> setup) {
+  if (setup) setup_ = [setup = std::move(setup)](Engine& e, const BootSettings&) { setup(e); };
+}
+
+SceneHost::SceneHost(std::function<void(Engine&, const BootSettings&)> setup) : setup_(std::move(setup)) {}
 
 SceneHost::~SceneHost() { Teardown(false); }
 
@@ -58,6 +62,7 @@ void SceneHost::Boot(const BootSettings& s) {
   o.contentDir = s.contentDir;
   o.seed = s.seed;
   engine_ = std::make_unique<Engine>(o);
+  engine_->SetAbsoluteURL(s.url);
   onEngineEnding_ = s.onEngineEnding;
   if (s.onEngineCreated) s.onEngineCreated(*engine_);
   try {
@@ -92,7 +97,7 @@ void SceneHost::Boot(const BootSettings& s) {
     RegisterAnimComponents(engine_->Components());
     engine_->Components().Register<TweenAnimation>();
     InstallUi(*engine_);  // after Input and the renderer: it reads the frame's pointer
-    if (setup_) setup_(*engine_);
+    if (setup_) setup_(*engine_, s);
     if (!s.scene.empty()) engine_->GetResources().Instantiate(s.scene);
   } catch (...) {
     Teardown(false);
@@ -105,7 +110,10 @@ void SceneHost::Kill() { Teardown(false); }
 
 void SceneHost::Teardown(bool quitPath) {
   if (!engine_) return;
-  if (quitPath && onQuit_) onQuit_(*engine_);
+  if (quitPath) {
+    engine_->NotifyApplicationQuit();
+    if (onQuit_) onQuit_(*engine_);
+  }
   // The objects go first, while the preference store they may write to is open.
   engine_->GetScene().Clear();
   if (onEngineEnding_) onEngineEnding_(*engine_);

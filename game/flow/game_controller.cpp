@@ -1,0 +1,538 @@
+#include "game/flow/game_controller.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/core/transform.h"
+#include "engine/prefs/preference_store.h"
+#include "engine/render/camera.h"
+#include "engine/resources/load_error.h"
+#include "engine/resources/resources.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/text.h"
+#include "game/ads/bridge.h"
+#include "game/audio/sound_manager.h"
+#include "game/dark_mode/dark_mode_controller.h"
+#include "game/flow/game_config.h"
+#include "game/flow/level_content.h"
+#include "game/flow/section_settings.h"
+#include "game/flow/task_util.h"
+#include "game/publisher_sdk/orvel_sdk.h"
+#include "game/ui/bonus_progression_bar.h"
+#include "game/ui/game_play.h"
+#include "game/ui/home.h"
+#include "game/ui/list_level.h"
+#include "game/ui/lose_popup.h"
+#include "game/ui/ui_controller.h"
+#include "game/ui/win_popup.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <stdexcept>
+
+namespace yoink {
+
+namespace {
+
+constexpr int kDeepLinkLevel = 80;
+constexpr std::string_view kBonusLevelTitle = "BONUS LEVEL";
+
+// The play-time milestones that have an attribution token, in minutes.
+constexpr std::array<int, 5> kPlayTimeMilestones = {10, 20, 30, 50, 60};
+
+PreferenceStore* Prefs() { return SectionSettings::BoundStore(); }
+
+int PrefInt(std::string_view key, int def) { return Prefs() ? Prefs()->GetInt(key, def) : def; }
+void SetPrefInt(std::string_view key, int v) {
+  if (Prefs()) Prefs()->SetInt(key, v);
+}
+std::string PrefString(std::string_view key) { return Prefs() ? Prefs()->GetString(key, "") : std::string(); }
+void SetPrefString(std::string_view key, std::string_view v) {
+  if (Prefs()) Prefs()->SetString(key, v);
+}
+float SavedPlayTime() { return Prefs() ? Prefs()->GetFloat(SectionSettings::Key::PlayTime, 0.0f) : 0.0f; }
+
+UIController* Ui() { return UIController::instance; }
+GamePlay* Hud() { return Ui() && Ui()->gamePlay ? Ui()->gamePlay.Get() : nullptr; }
+
+void SetShown(const Ref<GameObject>& obj, bool shown) {
+  if (obj) obj->SetActive(shown);
+}
+
+// Moves an object's local position to (x, y) with z at 0.
+void PlaceLocal(const Ref<GameObject>& obj, std::optional<float> x, std::optional<float> y) {
+  if (!obj) return;
+  glm::vec3 p = obj->GetTransform().LocalPosition();
+  obj->GetTransform().SetLocalPosition({x.value_or(p.x), y.value_or(p.y), 0.0f});
+}
+
+void EnableButton(const Ref<Button>& b) {
+  if (b) b->SetEnabled(true);
+}
+
+void SetLevelTitle(std::string_view title) {
+  if (GamePlay* hud = Hud(); hud && hud->levelName) hud->levelName->SetText(std::string(title));
+}
+
+BonusProgressionBar* ProgressBar() { return Hud() ? Hud()->bonusProgressionBar.Get() : nullptr; }
+
+}  // namespace
+
+GameController* GameController::instance = nullptr;
+
+void GameController::Describe(TypeBuilder<GameController>& t) {
+  t.Field("currentLevel", &GameController::currentLevel)
+      .Field("currentLevelPrefab", &GameController::currentLevelPrefab)
+      .Field("levelParent", &GameController::levelParent)
+      .Field("canvasScaler", &GameController::canvasScaler)
+      .Field("currentLevelID", &GameController::currentLevelID)
+      .Field("succeededLvlsInARow", &GameController::succeededLvlsInARow)
+      .Field("fileNbs", &GameController::fileNbs)
+      .Field("newProgressionLevels", &GameController::newProgressionLevels)
+      .Field("balancedLevels", &GameController::balancedLevels)
+      .Field("darkModeController", &GameController::darkModeController)
+      .Field("enableCheat", &GameController::enableCheat)
+      .Field("unlockAllLevel", &GameController::unlockAllLevel)
+      .Field("playBeforeLastLevel", &GameController::playBeforeLastLevel)
+      .Field("playTime", &GameController::playTime)
+      .Field("minutesStepForEvents", &GameController::minutesStepForEvents)
+      .Field("orvelNotificationCSV", &GameController::orvelNotificationCSV)
+      .Field("deepLinkHost", &GameController::deepLinkHost)
+      .Field("deepLinkToken", &GameController::deepLinkToken)
+      .Field("playTimeTokens", &GameController::playTimeTokens)
+      .Method("DoWin", &GameController::DoWin)
+      .Method("DoLose", &GameController::DoLose)
+      .Method("NextLevel", &GameController::NextLevel)
+      .Method("RePlayOnWin", &GameController::RePlayOnWin)
+      .Method("RePlayOnLose", &GameController::RePlayOnLose)
+      .Method("DestroyLevel", &GameController::DestroyLevel)
+      .Method("DeactivateDarkMode", &GameController::DeactivateDarkMode)
+      .Method("ActivateMoving", &GameController::ActivateMoving)
+      .Method("PlaySoundHint", &GameController::PlaySoundHint);
+}
+
+// ---------------------------------------------------------------- start-up
+
+void GameController::Awake() {
+  instance = this;
+  Log& log = GetEngine().GetLog();
+  if (enableCheat) {
+    log.Error("BE CAREFUL : Cheat enabled");
+    SectionSettings::SetEnableCheat(true);
+  }
+  if (unlockAllLevel) {
+    log.Error("BE CAREFUL : All level are unlocked");
+    SectionSettings::SetLastLevel(SectionSettings::TotalLevel());
+    SectionSettings::SetCurrentLevel(SectionSettings::TotalLevel());
+  }
+  for (int m : minutesStepForEvents)
+    if (std::find(kPlayTimeMilestones.begin(), kPlayTimeMilestones.end(), m) == kPlayTimeMilestones.end())
+      log.Error("BE CAREFUL : minutesStepForEvents holds {} min, which has no event token (10, 20, 30, 50, 60)", m);
+  OrvelAppPerformance::Start();
+  quitHandler_ = 1;
+  GetEngine().OnApplicationQuit() += quitCallback_ = Callback<>([this] { OnApplicationQuit(); });
+}
+
+void GameController::OnDestroy() {
+  if (quitHandler_) GetEngine().OnApplicationQuit() -= quitCallback_;
+  quitHandler_ = 0;
+  if (rvSkipHandlerAdded_) OrvelMediation::Callbacks().OnRewardedAdLoaded -= rvSkipLoaded_;
+  if (rvHintHandlerAdded_) OrvelMediation::Callbacks().OnRewardedAdLoaded -= rvHintLoaded_;
+  if (instance == this) instance = nullptr;
+}
+
+void GameController::Start() {
+  FitToScreenShape();
+
+  const std::string& url = GetEngine().AbsoluteURL();
+  GetEngine().GetLog().Info("[DEBUG] Application.absoluteURL = {}", url);
+  HandleDeepLink(url);
+
+  currentLevelID = SectionSettings::CurrentLevel();
+  SectionSettings::SetDarkModeEnabled(false);
+  if (newProgressionLevels.empty() && !fileNbs.empty()) {
+    try {
+      newProgressionLevels = ParseProgression(GetEngine().GetResources().ReadText(fileNbs), fileNbs);
+    } catch (const std::exception& e) {
+      // A broken list falls back to the plain numbering rather than stopping the game.
+      GetEngine().GetLog().Error("GameController: progression list {}: {}", fileNbs, e.what());
+      newProgressionLevels.clear();
+    }
+  }
+  playTime = SavedPlayTime();
+  StartDayAndSession();
+  InitNotificationRequest();
+  OrvelAppPerformance::MarkStartupEnd();
+}
+
+void GameController::FitToScreenShape() {
+  const float a = CurrentScreenAspect();
+  UIController* ui = Ui();
+  if (a < 0.56f) {
+    if (canvasScaler) canvasScaler->SetMatchWidthOrHeight(0);
+    if (ui) {
+      const float up = (1.0f - a) * 250.0f;
+      for (const Ref<GameObject>* o : {&ui->hintObjAnimated, &ui->skipObjAnimated, &ui->hintObj, &ui->skipObj}) {
+        if (!*o) continue;
+        glm::vec3 p = (*o)->GetTransform().LocalPosition();
+        (*o)->GetTransform().SetLocalPosition({p.x, p.y + up, 0.0f});
+      }
+    }
+  } else if (a > 0.56f) {
+    if (canvasScaler) canvasScaler->SetMatchWidthOrHeight(1);
+  }
+}
+
+void GameController::HandleDeepLink(const std::string& url) {
+  const bool wanted = (!deepLinkHost.empty() && url.find(deepLinkHost) != std::string::npos) ||
+                      url.find("level80") != std::string::npos || url.find("adjust") != std::string::npos;
+  if (!wanted) return;
+  if (SectionSettings::LastLevel() < kDeepLinkLevel) SectionSettings::SetLastLevel(kDeepLinkLevel);
+  SectionSettings::SetCurrentLevel(kDeepLinkLevel);
+  if (deepLinkToken.empty()) GetEngine().GetLog().Warning("GameController: no deep-link attribution token set; not sent");
+  else OrvelAttribution::TrackEvent(deepLinkToken);
+}
+
+void GameController::StartDayAndSession() {
+  const LocalDateTime now = GetEngine().GetClock().Now();
+  SectionSettings::SetNbSessionPlayed(SectionSettings::NbSessionPlayed() + 1);
+  if (SectionSettings::FirstOpenDate().empty()) SectionSettings::SetFirstOpenDateTime(now);
+  // A saved date that does not parse counts as no date: the launch is not a new day.
+  const LocalDateTime previous = SectionSettings::LastOpenDateTime().value_or(now);
+  SectionSettings::SetLastOpenDateTime(now);
+
+  const bool newDay = enableCheat ? now.minute != previous.minute : now.day != previous.day;
+  if (!newDay) return;
+  SectionSettings::ResetDailyBonuses();
+  if (enableCheat && Ui() && Ui()->home && Ui()->home->nbDaysText)
+    Ui()->home->nbDaysText->SetText(fmt::format("Nb Days: {}", SectionSettings::NbDaysPlayed()));
+}
+
+void GameController::InitNotificationRequest() {
+  OrvelLocalNotifications::OnInitialized() += Callback<bool>::Member(this, &GameController::ActivateNotificationCsv);
+  OrvelLocalNotifications::Initialize();
+  OrvelAnalytics::NewDesignEvent("Notification:AskPermissionOnFirstLaunch", 0);
+}
+
+void GameController::ActivateNotificationCsv(bool) {
+  if (!orvelNotificationCSV) {
+    GetEngine().GetLog().Error("orvelNotificationCSV is null");
+    return;
+  }
+  orvelNotificationCSV->SetActive(true);
+}
+
+float GameController::CurrentScreenAspect() const {
+  const Camera* cam = Camera::Main(GetScene());
+  const float aspect = cam ? cam->Aspect() : 9.0f / 16.0f;
+  return static_cast<float>(Round(aspect, 2));
+}
+
+double GameController::Round(double value, int digits) {
+  const double scale = std::pow(10.0, digits);
+  return std::nearbyint(value * scale) / scale;  // the default rounding mode sends halves to even
+}
+
+std::vector<int> GameController::ParseProgression(std::string_view text, std::string_view fileLabel) {
+  std::vector<std::string_view> pieces;
+  size_t from = 0;
+  for (;;) {
+    size_t at = text.find("\r\n", from);
+    pieces.push_back(text.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
+    if (at == std::string_view::npos) break;
+    from = at + 2;
+  }
+  // A file saved with a final line break ends in one empty piece; that is not a line.
+  if (pieces.size() > 1 && pieces.back().empty()) pieces.pop_back();
+
+  std::vector<int> list;
+  list.reserve(pieces.size() * 2);
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    std::string_view p = pieces[i];
+    int v = 0;
+    auto [end, ec] = std::from_chars(p.data(), p.data() + p.size(), v);
+    if (p.empty() || ec != std::errc() || end != p.data() + p.size() || v <= 0)
+      throw std::runtime_error(fmt::format("{}: line {}: \"{}\" is not a level resource number", fileLabel, i + 1, p));
+    list.push_back(v);
+  }
+  const size_t n = list.size();
+  if (n > 20)
+    for (size_t i = 20; i < n; ++i) list.push_back(list[i]);
+  return list;
+}
+
+// ---------------------------------------------------------------- play time
+
+void GameController::Update() { playTime += GetEngine().GetTime().deltaTime; }
+
+void GameController::OnApplicationQuit() {
+  const float previous = SavedPlayTime();
+  for (int m : minutesStepForEvents) {
+    const float at = static_cast<float>(m) * 60.0f;
+    if (!(previous <= at && at < playTime)) continue;
+    auto it = std::find(kPlayTimeMilestones.begin(), kPlayTimeMilestones.end(), m);
+    const size_t index = static_cast<size_t>(it - kPlayTimeMilestones.begin());
+    if (it == kPlayTimeMilestones.end() || index >= playTimeTokens.size() || playTimeTokens[index].empty())
+      GetEngine().GetLog().Warning("GameController: no play-time token for {} min; not sent", m);
+    else
+      OrvelAttribution::TrackEvent(playTimeTokens[index]);
+  }
+  if (Prefs()) Prefs()->SetFloat(SectionSettings::Key::PlayTime, playTime);
+}
+
+// ---------------------------------------------------------------- loading
+
+int GameController::ResourceNumber(int id) const {
+  if (!GameConfig::inst || GameConfig::inst->balancingVersion < 2) return id <= 400 ? id : id + 19;
+  if (id < 1 || static_cast<size_t>(id) > newProgressionLevels.size()) {
+    // No list entry for this level: keep the plain numbering rather than reading past the list.
+    GetEngine().GetLog().Error("GameController: the progression list has no entry for level {} ({} entries)", id,
+                               newProgressionLevels.size());
+    return id <= 400 ? id : id + 19;
+  }
+  return newProgressionLevels[static_cast<size_t>(id - 1)];
+}
+
+std::string GameController::ChooseBonusLevel() {
+  SectionSettings::SetBonusLevelEnabled(true);
+  SetLevelTitle(kBonusLevelTitle);
+  if (BonusProgressionBar* bar = ProgressBar()) bar->DisableBar();
+
+  int m = PrefInt(SectionSettings::Key::MazeProgression, 1);
+  int d = PrefInt(SectionSettings::Key::DotsProgression, 1);
+  if (m + d > 7) {
+    m = d = 1;
+    SetPrefInt(SectionSettings::Key::MazeProgression, 1);
+    SetPrefInt(SectionSettings::Key::DotsProgression, 1);
+  }
+  bool maze = false;
+  switch (GameConfig::inst ? GameConfig::inst->bonusLevels : 0) {
+    case 1: maze = m <= d; break;
+    case 2: maze = m < 4; break;
+    case 3: maze = d >= 4; break;
+    default: maze = false; break;
+  }
+  if (maze) {
+    SetPrefString(SectionSettings::Key::LastBonusLevel, "Maze" + std::to_string(m));
+    SetPrefInt(SectionSettings::Key::MazeProgression, PrefInt(SectionSettings::Key::MazeProgression, 1) + 1);
+    return "BonusLevels/Maze/lv" + std::to_string(m);
+  }
+  SetPrefString(SectionSettings::Key::LastBonusLevel, "Dots" + std::to_string(d));
+  SetPrefInt(SectionSettings::Key::DotsProgression, PrefInt(SectionSettings::Key::DotsProgression, 1) + 1);
+  return "BonusLevels/WrapDots/lv" + std::to_string(d);
+}
+
+void GameController::LoadLevel(int id, bool startLevel) {
+  GameConfig* config = GameConfig::inst;
+  UIController* ui = Ui();
+  GamePlay* hud = Hud();
+
+  SetLevelTitle("LEVEL " + std::to_string(id));
+  if (ui) ui->currentState = UIController::State::Play;
+  if (hud) {
+    EnableButton(hud->btnBack);
+    EnableButton(hud->btnHintAnimated);
+    EnableButton(hud->btnSkipAnimated);
+  }
+  if (ui) {
+    const bool anchor = config && config->useAnchorPointReward;
+    SetShown(ui->hintObj, !anchor);
+    SetShown(ui->skipObj, !anchor);
+  }
+
+  const int n = ResourceNumber(id);
+  std::string path = std::string(LevelPath) + std::to_string(n);
+  if (config && config->useBalancedLevels && std::find(balancedLevels.begin(), balancedLevels.end(), n) != balancedLevels.end())
+    path = "BalancedLevels/lv" + std::to_string(n);
+
+  const int bonusLevels = config ? config->bonusLevels : 0;
+  if (config && config->useFlameLevel && n == 14 && PrefString(SectionSettings::Key::LastBonusLevel) != "FlameLevel1" &&
+      !SectionSettings::BonusLevelEnabled()) {
+    SectionSettings::SetBonusLevelEnabled(true);
+    SetLevelTitle(kBonusLevelTitle);
+    path = "BonusLevels/Flame/lv1";
+  } else if (n > 3 && (n - 3) % 5 == 0 && bonusLevels != 0 && !SectionSettings::BonusLevelEnabled()) {
+    path = ChooseBonusLevel();
+  } else {
+    if (BonusProgressionBar* bar = ProgressBar()) {
+      if (n >= 3 && bonusLevels != 0) {
+        bar->EnableBar();
+        bar->UpdateBar((n - 3) % 5);
+      } else {
+        bar->DisableBar();
+      }
+    }
+    SectionSettings::SetBonusLevelEnabled(false);
+  }
+
+  DestroyLevel();
+  GameObject* level = nullptr;
+  try {
+    level = GetEngine().GetResources().Instantiate(path, levelParent ? levelParent.Get() : nullptr);
+  } catch (const std::exception& e) {
+    FailToLoad(path, e.what());
+    return;
+  }
+  currentLevelPrefab = Ref<GameObject>(level);
+  currentLevel = Ref<LevelContent>(level->GetComponent<LevelContent>());
+  if (!currentLevel) GetEngine().GetLog().Warning("GameController: {} has no LevelContent at its root", path);
+  currentLevelID = id;
+  playBeforeLastLevel = id == 779;
+
+  UpdateRewardedButtons(id);
+  LayOutHintAndSkip(id);
+  if (startLevel)
+    if (Bridge* bridge = Bridge::instance()) bridge->SendEventLoadLevel(currentLevelID);
+}
+
+void GameController::FailToLoad(const std::string& path, const std::string& why) {
+  // A content fault: say which file, keep the player's progress, and put them
+  // somewhere they can go on from (the level grid) instead of an empty level.
+  GetEngine().GetLog().Error("GameController: level {} could not be loaded: {}", path, why);
+  currentLevel = {};
+  currentLevelPrefab = {};
+  UIController* ui = Ui();
+  if (!ui) return;
+  ui->currentState = UIController::State::None;
+  if (ui->gamePlay) ui->gamePlay->OnClose();
+  if (ui->listLevel) ui->listLevel->OnOpen(false);
+}
+
+void GameController::UpdateRewardedButtons(int id) {
+  const bool ready = OrvelMediation::IsRewardedReady();
+  const bool early = id <= 2;
+  auto suggest = [early] {
+    OrvelAnalytics::NewDesignEvent("RVSuggested:SkipLevelRewarded", 0);
+    if (!early) OrvelAnalytics::NewDesignEvent("RVSuggested:HintRewarded", 0);
+  };
+  if (ready) {
+    suggest();
+    if (GamePlay* hud = Hud()) hud->GrayRVButton(false);
+    return;
+  }
+  if (GamePlay* hud = Hud()) hud->GrayRVButton(true);
+  bool& added = early ? rvSkipHandlerAdded_ : rvHintHandlerAdded_;
+  if (added) return;
+  added = true;
+  // One handler for each of the two kinds of level (first two levels, and the rest).
+  Callback<OrvelAdInfo> handler([early](const OrvelAdInfo&) {
+    OrvelAnalytics::NewDesignEvent("RVSuggested:SkipLevelRewarded", 0);
+    if (!early) OrvelAnalytics::NewDesignEvent("RVSuggested:HintRewarded", 0);
+    if (GamePlay* hud = Hud()) hud->GrayRVButton(false);
+  });
+  (early ? rvSkipLoaded_ : rvHintLoaded_) = handler;
+  OrvelMediation::Callbacks().OnRewardedAdLoaded += handler;
+}
+
+void GameController::LayOutHintAndSkip(int id) {
+  UIController* ui = Ui();
+  if (id <= 2) {
+    if (ui) {
+      SetShown(ui->hintObj, false);
+      PlaceLocal(ui->skipObj, 0.0f, std::nullopt);
+    }
+    if (currentLevel) currentLevel->Hint(true);
+    return;
+  }
+  if (!ui) return;
+  SetShown(ui->hintObj, true);
+  SetShown(ui->skipObj, true);
+  SetShown(ui->hintObjAnimated, false);
+  SetShown(ui->skipObjAnimated, false);
+  PlaceLocal(ui->skipObj, 130.0f, std::nullopt);
+}
+
+void GameController::DestroyLevel() {
+  if (currentLevelPrefab) GetScene().Destroy(currentLevelPrefab.Get());
+  currentLevelPrefab = {};
+  currentLevel = {};
+}
+
+// ---------------------------------------------------------------- outcome
+
+void GameController::DoWin() {
+  if (SoundManager::instance) SoundManager::instance->PauseMusicSound();
+  if (UIController* ui = Ui()) {
+    ui->currentState = UIController::State::None;
+    SetShown(ui->hintObjAnimated, false);
+    SetShown(ui->skipObjAnimated, false);
+    SetShown(ui->hintObj, false);
+    SetShown(ui->skipObj, false);
+  }
+  Callback<> staged([this] { OnOutcomeStaged(true); });
+  if (currentLevel) currentLevel->Win(staged);
+  else staged();
+}
+
+void GameController::DoLose() {
+  succeededLvlsInARow = 0;
+  if (SoundManager::instance) SoundManager::instance->PauseMusicSound();
+  if (UIController* ui = Ui()) {
+    ui->currentState = UIController::State::None;
+    SetShown(ui->hintObjAnimated, false);
+    SetShown(ui->skipObjAnimated, false);
+    SetShown(ui->hintObj, false);
+    SetShown(ui->skipObj, false);
+  }
+  Callback<> staged([this] { OnOutcomeStaged(false); });
+  if (currentLevel) currentLevel->Lose(staged);
+  else staged();
+}
+
+void GameController::OnOutcomeStaged(bool won) {
+  TaskUtil::Delay(this, [won] {
+    UIController* ui = Ui();
+    if (!ui) return;
+    if (ui->gamePlay) ui->gamePlay->OnClose();
+    if (won && ui->winPopup) ui->winPopup->OnOpen();
+    if (!won && ui->losePopup) ui->losePopup->OnOpen();
+  }, 0.5f);
+  if (Bridge* bridge = Bridge::instance()) {
+    if (won) bridge->SendEventLevelComplete(currentLevelID);
+    else bridge->SendEventLevelFail(currentLevelID);
+  }
+}
+
+void GameController::NextLevel() {
+  LoadLevel(SectionSettings::DarkModeEnabled() ? SectionSettings::CurrentDarkLevel() : currentLevelID, true);
+}
+
+void GameController::RePlayOnWin() {
+  if (SectionSettings::DarkModeEnabled()) {
+    SectionSettings::SetCurrentDarkLevel(SectionSettings::CurrentDarkLevel() - 1);
+    LoadLevel(SectionSettings::CurrentDarkLevel(), true);
+    return;
+  }
+  if (GameConfig::inst && GameConfig::inst->useFlameLevel && currentLevelID == 14) {
+    SectionSettings::SetBonusLevelEnabled(false);
+    SetPrefString(SectionSettings::Key::LastBonusLevel, "");
+    LoadLevel(14, true);
+    return;
+  }
+  const bool lastStays = currentLevelID == SectionSettings::TotalLevel() && !playBeforeLastLevel;
+  LoadLevel(lastStays ? currentLevelID : currentLevelID - 1, true);
+}
+
+void GameController::RePlayOnLose() {
+  if (GameConfig::inst && GameConfig::inst->useFlameLevel && currentLevelID == 14) {
+    SectionSettings::SetBonusLevelEnabled(false);
+    SetPrefString(SectionSettings::Key::LastBonusLevel, "");
+  }
+  LoadLevel(currentLevelID, true);
+}
+
+void GameController::DeactivateDarkMode() {
+  if (darkModeController) darkModeController->DeactivateDarkModeOnLevel();
+}
+
+void GameController::ActivateMoving() {
+  if (currentLevel) currentLevel->BlockLv = false;
+}
+
+void GameController::PlaySoundHint() {
+  if (SoundManager::instance) SoundManager::instance->PlayAudioClip(SoundManager::instance->hintButton);
+}
+
+}  // namespace yoink

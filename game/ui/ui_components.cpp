@@ -1,0 +1,39 @@
+#include "game/ui/ui_components.h"
+
+#include "engine/core/component_registry.h"
+#include "game/ui/ui_controller.h"
+#include "game/ui/game_play.h"
+#include "game/ui/win_popup.h"
+#include "game/ui/lose_popup.h"
+#include "game/ui/home.h"
+#include "game/ui/list_level.h"
+#include "game/ui/bonus_progression_bar.h"
+#include "game/ui/base_button.h"
+#include "game/ui/cross_ads_event.h"
+#include "game/ui/icon_shaker.h"
+#include "game/ui/item_level.h"
+#include "game/ui/panel_popups.h"
+#include "game/ui/video_icon_bouncer.h"
+
+namespace yoink {
+
+void RegisterUiScreenComponents(ComponentRegistry& registry) {
+  registry.Register<UIController>();
+  registry.Register<GamePlay>();
+  registry.Register<WinPopup>();
+  registry.Register<LosePopup>();
+  registry.Register<Home>();
+  registry.Register<ListLevel>();
+  registry.Register<ItemLevel>();
+  registry.Register<BonusProgressionBar>();
+  registry.Register<VideoIconBouncer>();
+  registry.Register<BaseButton>();
+  registry.Register<IconShaker>();
+  registry.Register<CrossAdsEvent>();
+  registry.Register<SkipLevelsPopup>();
+  registry.Register<UnlockMoreLevelPopup>();
+  registry.Register<PrivacyPolicyPopup>();
+  registry.Register<CheckGamesPopup>();
+}
+
+}  // namespace yoink

@@ -1,0 +1,296 @@
+#include "game/ui/ui_controller.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/type_info.h"
+#include "engine/tween/tween_manager.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "game/ads/bridge.h"
+#include "game/audio/sound_manager.h"
+#include "game/flow/game_config.h"
+#include "game/flow/game_controller.h"
+#include "game/flow/section_settings.h"
+#include "game/publisher_sdk/orvel_sdk.h"
+#include "game/ui/game_play.h"
+#include "game/ui/home.h"
+#include "game/ui/list_level.h"
+#include "game/ui/lose_popup.h"
+#include "game/ui/win_popup.h"
+
+#include <algorithm>
+
+namespace yoink {
+
+namespace {
+
+constexpr float kScreenFadeSeconds = 0.5f;
+constexpr float kPanelFadeSeconds = 0.25f;
+constexpr float kPanelFadeForLoadingSeconds = 0.1f;
+constexpr int kSkippedLevels = 10;
+
+void SetAlpha(Image& image, float alpha) {
+  Color c = image.GetColor();
+  c.a = alpha;
+  image.SetColor(c);
+}
+
+}  // namespace
+
+UIController* UIController::instance = nullptr;
+
+void UIController::Describe(TypeBuilder<UIController>& t) {
+  t.Field("currentState", &UIController::currentState)
+      .Field("home", &UIController::home)
+      .Field("listLevel", &UIController::listLevel)
+      .Field("gamePlay", &UIController::gamePlay)
+      .Field("shopWithTheme", &UIController::shopWithTheme)
+      .Field("shop", &UIController::shop)
+      .Field("winPopup", &UIController::winPopup)
+      .Field("losePopup", &UIController::losePopup)
+      .Field("dailyRewardPopup", &UIController::dailyRewardPopup)
+      .Field("checkGamesPopup", &UIController::checkGamesPopup)
+      .Field("skipLevelsPopup", &UIController::skipLevelsPopup)
+      .Field("unlockMoreLvlPopup", &UIController::unlockMoreLvlPopup)
+      .Field("privacyPolicyPopup", &UIController::privacyPolicyPopup)
+      .Field("dailyVipRewardPopup", &UIController::dailyVipRewardPopup)
+      .Field("hintObjAnimated", &UIController::hintObjAnimated)
+      .Field("skipObjAnimated", &UIController::skipObjAnimated)
+      .Field("hintObj", &UIController::hintObj)
+      .Field("skipObj", &UIController::skipObj)
+      .Field("panelPopup", &UIController::panelPopup)
+      .Field("whiteBottomImage", &UIController::whiteBottomImage)
+      .Field("fadeScreen", &UIController::fadeScreen)
+      .Field("impact", &UIController::impact)
+      .Field("crossAdsHome", &UIController::crossAdsHome)
+      .Field("crossAdsWinPopup", &UIController::crossAdsWinPopup)
+      .Field("crossAdsLosePopup", &UIController::crossAdsLosePopup)
+      .Method("InitGame", &UIController::InitGame)
+      .Method("FadeInPanel", &UIController::FadeInPanel)
+      .Method("FadeInPanelForLoading", &UIController::FadeInPanelForLoading)
+      .Method("FadeOutPanel", &UIController::FadeOutPanel)
+      .Method("ShowWhiteImage", &UIController::ShowWhiteImage)
+      .Method("HideWhiteImage", &UIController::HideWhiteImage)
+      .Method("ChangeWhiteImageSizeForIphoneX", &UIController::ChangeWhiteImageSizeForIphoneX)
+      .Method("ShowListLevel", &UIController::ShowListLevel)
+      .Method("DisplayCrossPromo", &UIController::DisplayCrossPromo)
+      .Method("HideCrossPromo", &UIController::HideCrossPromo)
+      .Method("ShowCheckGamesPopup", &UIController::ShowCheckGamesPopup)
+      .Method("ShowUnlockMoreLvlPopup", &UIController::ShowUnlockMoreLvlPopup)
+      .Method("ShowSkipLevelsPopup", &UIController::ShowSkipLevelsPopup)
+      .Method("SkipLevels", &UIController::SkipLevels);
+}
+
+void UIController::Awake() {
+  // The first controller stays; a later one leaves it in place.
+  if (!instance) instance = this;
+  GetEngine().GetTime().targetFrameRate = 60;
+  if (instance != this) return;
+  // The bridge forwards these screen operations to us.
+  if (Bridge* bridge = Bridge::instance(GetScene())) {
+    bridge->onMoreGame += Callback<>::Member(this, &UIController::ShowCheckGamesPopup);
+    bridge->onSkipLevels += Callback<>::Member(this, &UIController::SkipLevels);
+  }
+}
+
+void UIController::OnDestroy() {
+  if (instance != this) return;
+  if (Bridge* bridge = Bridge::instance()) {
+    bridge->onMoreGame -= Callback<>::Member(this, &UIController::ShowCheckGamesPopup);
+    bridge->onSkipLevels -= Callback<>::Member(this, &UIController::SkipLevels);
+  }
+  if (waitingForConsent_) OrvelUserConsent::GDPRCallbacks().OnInitialized -= Callback<bool>::Member(this, &UIController::InitGame);
+  instance = nullptr;
+}
+
+void UIController::Start() {
+  Log& log = GetEngine().GetLog();
+  if (!GameConfig::inst) {
+    log.Info("UIController: GameConfig is null");
+    return;
+  }
+  if (GameConfig::inst->isInitialized) {
+    InitGame(false);
+    return;
+  }
+  log.Info("UIController: GameConfig not initialized, waiting for it");
+  waitingForConsent_ = true;
+  OrvelUserConsent::GDPRCallbacks().OnInitialized += Callback<bool>::Member(this, &UIController::InitGame);
+}
+
+void UIController::InitGame(bool) {
+  waitingForConsent_ = false;
+  GetEngine().GetLog().Info("Init UI Game");
+  GameController* game = GameController::instance;
+  SoundManager* sound = SoundManager::instance;
+  const std::vector<std::string>* music = nullptr;
+  const int current = game ? game->currentLevelID : SectionSettings::CurrentLevel();
+
+  if (SectionSettings::FirstOpen() && current != SectionSettings::TotalLevel()) {
+    SectionSettings::SetFirstOpen(false);
+    if (home) home->OnClose();
+    if (game) game->LoadLevel(SectionSettings::CurrentLevel(), true);
+    if (gamePlay) gamePlay->OnOpen();
+    if (sound) music = &sound->listMusicGamePlay;
+  } else if (current == SectionSettings::TotalLevel()) {
+    if (home) home->OnClose();
+    if (listLevel) listLevel->OnOpen(false);
+    if (sound) music = &sound->listMusicSelectLevel;
+  } else {
+    if (home) home->OnOpen();
+    if (sound) music = &sound->listMusicMainMenu;
+  }
+  if (sound && music) sound->PlayBackgroundSound(*music);
+}
+
+// ---------------------------------------------------------------- screen fade
+
+void UIController::StartFadeScreen(Callback<> callback) {
+  if (!fadeScreen) {
+    // No fade image in this scene: switch at once rather than never.
+    callback();
+    return;
+  }
+  fadeScreen->Object().SetActive(true);
+  GetEngine().Tweens().KillTarget(fadeScreen.Get());
+  GetEngine()
+      .Tweens()
+      .Fade(fadeScreen.Get(), 1.0f, kScreenFadeSeconds)
+      .SetEase(Ease::InBack)
+      .OnComplete([this, callback] {
+        EndFadeScreen();
+        callback();
+      });
+}
+
+void UIController::EndFadeScreen() {
+  if (!fadeScreen) return;
+  Ref<Image> fade = fadeScreen;
+  GetEngine()
+      .Tweens()
+      .Fade(fadeScreen.Get(), 0.0f, kScreenFadeSeconds)
+      .SetEase(Ease::OutBack)
+      .OnComplete([fade] {
+        if (fade) fade->Object().SetActive(false);
+      });
+}
+
+// ---------------------------------------------------------------- popup backdrop
+
+void UIController::FadeInPanel() {
+  if (!panelPopup) return;
+  panelPopup->Object().SetActive(true);
+  StopRoutine(panelFade_);
+  panelFade_ = StartRoutine(FadeIn(panelPopup, kPanelFadeSeconds, {}));
+}
+
+void UIController::FadeInPanelForLoading() {
+  if (!panelPopup) return;
+  panelPopup->Object().SetActive(true);
+  StopRoutine(panelFade_);
+  panelFade_ = StartRoutine(FadeIn(panelPopup, kPanelFadeForLoadingSeconds, {}));
+}
+
+void UIController::FadeOutPanel() {
+  if (!panelPopup) return;
+  Ref<Image> panel = panelPopup;
+  StopRoutine(panelFade_);
+  panelFade_ = StartRoutine(FadeOut(panelPopup, kPanelFadeSeconds, Callback<>([panel] {
+    if (panel) panel->Object().SetActive(false);
+  })));
+}
+
+Routine UIController::FadeIn(Ref<Image> image, float time, Callback<> callback) {
+  float elapsed = 0.0f;
+  while (elapsed < time) {
+    if (!image) co_return;
+    SetAlpha(*image, std::clamp(elapsed / time, 0.0f, 1.0f) * kPanelAlpha);
+    elapsed += GetEngine().GetTime().deltaTime;
+    co_await WaitFrame{};
+  }
+  if (image) SetAlpha(*image, kPanelAlpha);
+  callback();
+}
+
+Routine UIController::FadeOut(Ref<Image> image, float time, Callback<> onComplete) {
+  if (!image) co_return;
+  const float start = image->GetColor().a;
+  float t = 0.0f;
+  while (t < 1.0f) {
+    if (!image) co_return;
+    SetAlpha(*image, start + (0.0f - start) * std::clamp(t, 0.0f, 1.0f));
+    co_await WaitFrame{};
+    t += time > 0 ? GetEngine().GetTime().deltaTime / time : 1.0f;
+  }
+  onComplete();
+}
+
+// ---------------------------------------------------------------- bottom band
+
+void UIController::ShowWhiteImage() {
+  if (whiteBottomImage) whiteBottomImage->Object().SetActive(true);
+}
+
+void UIController::HideWhiteImage() {
+  if (whiteBottomImage) whiteBottomImage->Object().SetActive(false);
+}
+
+void UIController::ChangeWhiteImageSizeForIphoneX(float bottomSize) {
+  if (!whiteBottomImage) return;
+  glm::vec2 size = whiteBottomImage->SizeDelta();
+  whiteBottomImage->SetSizeDelta({size.x, bottomSize});
+}
+
+// ---------------------------------------------------------------- navigation
+
+void UIController::ShowListLevel() {
+  StartFadeScreen(Callback<>([this] {
+    if (home) home->OnClose();
+    if (listLevel) listLevel->OnOpen(false);
+  }));
+}
+
+void UIController::DisplayCrossPromo() { OrvelCrosspromo::Play(); }
+void UIController::HideCrossPromo() { OrvelCrosspromo::Close(); }
+
+namespace {
+
+// Calls the first argument-less method `name` of the object's components; false
+// when none has it. The small popups are of several types, all with OnOpen and OnClose.
+bool CallByName(GameObject& obj, std::string_view name) {
+  for (const auto& c : obj.Components()) {
+    const MethodInfo* m = c->Type().FindMethod(name);
+    if (!m || m->takesArgument) continue;
+    m->call(*c, {});
+    return true;
+  }
+  return false;
+}
+
+void OpenPopup(const Ref<GameObject>& popup, std::string_view type, Engine& engine) {
+  if (!popup) {
+    engine.GetLog().Warning("UIController: no {} in this scene", type);
+    return;
+  }
+  if (!CallByName(*popup, "OnOpen")) popup->SetActive(true);
+}
+
+}  // namespace
+
+void UIController::ShowCheckGamesPopup() { OpenPopup(checkGamesPopup, "check-games popup", GetEngine()); }
+void UIController::ShowUnlockMoreLvlPopup() { OpenPopup(unlockMoreLvlPopup, "unlock-more popup", GetEngine()); }
+void UIController::ShowSkipLevelsPopup() { OpenPopup(skipLevelsPopup, "skip-levels popup", GetEngine()); }
+
+void UIController::SkipLevels() {
+  GameController* game = GameController::instance;
+  const int base = game ? game->currentLevelID : SectionSettings::CurrentLevel();
+  SectionSettings::SetCurrentLevel(base + kSkippedLevels);
+  SectionSettings::SetLastLevel(std::clamp(SectionSettings::CurrentLevel(), 0, SectionSettings::TotalLevel()));
+  const int current = SectionSettings::CurrentLevel();
+  if (listLevel)
+    for (int id = current - kSkippedLevels; id <= current; ++id) listLevel->UpdateCurrentLevel(id);
+  if (skipLevelsPopup && !CallByName(*skipLevelsPopup, "OnClose")) skipLevelsPopup->SetActive(false);
+  if (winPopup) winPopup->OnClickNextLevel();
+}
+
+}  // namespace yoink
