@@ -9,10 +9,22 @@
 namespace yoink {
 
 class Engine;
+struct BootSettings;
 
-// What every launch of the game sets up on a new engine: the game's components,
-// and the start-up report.
+// The scene every launch of the game opens: the long-lived managers and screens.
+inline constexpr const char* kMainScene = "Scenes/Main";
+
+// What every boot of the game sets up on a new engine, before the first scene
+// loads: the game's components, the publisher services for this boot (with the
+// app's way of opening pages), and the start-up report.
+void SetUpGame(Engine& engine, const BootSettings& boot, std::chrono::steady_clock::time_point launch);
+// The same for a front end that does not hand over its boot settings: the services
+// then write nothing to the profile and take no scripted values.
 void SetUpGame(Engine& engine, std::chrono::steady_clock::time_point launch);
+
+// The scenario commands of the game: the engine's and the game's own.
+class ScenarioCommands;
+void AddAllCommands(ScenarioCommands& commands);
 
 int RunWindow(const AppOptions& options, std::chrono::steady_clock::time_point launch);
 int RunHeadless(const AppOptions& options, std::chrono::steady_clock::time_point launch);

@@ -4,12 +4,16 @@
 
 #include "app/front_ends.h"
 #include "app/startup_timer.h"
+#include "app/url_opener.h"
 
 #include "engine/core/engine.h"
 #include "engine/scenario/game_host.h"
 #include "engine/scenario/scenario_commands.h"
 #include "engine/scenario/scenario_run.h"
+#include "game/ads/ads_components.h"
 #include "game/game_components.h"
+#include "game/publisher_sdk/services_boot.h"
+#include "game/scenario/game_scenario_commands.h"
 
 #include <csignal>
 #include <iostream>
@@ -25,9 +29,23 @@ constexpr float kFrameDelta = 1.0f / 60.0f;
 
 }  // namespace
 
-void SetUpGame(Engine& engine, std::chrono::steady_clock::time_point launch) {
+void SetUpGame(Engine& engine, const BootSettings& boot, std::chrono::steady_clock::time_point launch) {
   RegisterGameComponents(engine.Components());
+  RegisterServicesComponents(engine.Components());
+  InstallPublisherServices(engine, boot, launch).SetUrlOpener(MakeUrlOpener(engine.GetLog(), boot.headless));
   engine.AddSystem(std::make_unique<StartupTimer>(engine, launch));
+}
+
+void SetUpGame(Engine& engine, std::chrono::steady_clock::time_point launch) {
+  BootSettings none;
+  none.profileDir.clear();
+  none.headless = false;
+  SetUpGame(engine, none, launch);
+}
+
+void AddAllCommands(ScenarioCommands& commands) {
+  AddStandardCommands(commands);
+  AddGameCommands(commands);
 }
 
 int RunHeadless(const AppOptions& o, std::chrono::steady_clock::time_point launch) {
@@ -38,18 +56,20 @@ int RunHeadless(const AppOptions& o, std::chrono::steady_clock::time_point launc
 
   // The first boot counts from the launch; a scripted relaunch from its own boot.
   bool firstBoot = true;
-  SceneHost host([&](Engine& e) {
-    SetUpGame(e, firstBoot ? launch : std::chrono::steady_clock::now());
+  SceneHost host([&](Engine& e, const BootSettings& boot) {
+    SetUpGame(e, boot, firstBoot ? launch : std::chrono::steady_clock::now());
     firstBoot = false;
   });
 
   if (!o.script.empty()) {
     ScenarioCommands commands;
-    AddStandardCommands(commands);
+    AddAllCommands(commands);
     ScenarioOptions so;
     so.profileDir = o.profileDir;
     so.url = o.url;
+    so.scene = kMainScene;
     so.remoteConfig = o.remoteConfig;
+    so.remoteConfigFile = o.remoteConfigFile;
     ScenarioRun run(host, commands, so);
     return run.RunFile(o.script);
   }
@@ -58,7 +78,9 @@ int RunHeadless(const AppOptions& o, std::chrono::steady_clock::time_point launc
   s.profileDir = o.profileDir.empty() ? DefaultProfileDir() : o.profileDir;
   s.headless = true;
   s.url = o.url;
+  s.scene = kMainScene;
   s.remoteConfig = o.remoteConfig;
+  s.remoteConfigFile = o.remoteConfigFile;
   try {
     host.Boot(s);
   } catch (const std::exception& e) {

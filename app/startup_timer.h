@@ -1,6 +1,7 @@
 #pragma once
-// Logs "started in X ms" once, when the first frame has been presented, counted
-// from the moment the launch began.
+// Marks the end of start-up once, when the first frame has been presented: the
+// publisher services' performance monitor logs "started in X ms" counted from the
+// moment the launch began (this logs it itself when the services are missing).
 
 #include "engine/core/engine.h"
 

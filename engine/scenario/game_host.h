@@ -43,6 +43,8 @@ struct BootSettings {
   std::optional<LocalDateTime> clock;  // the local time at boot; unset: the system clock
   std::string url;                     // the launch URL (deep link), for the game
   nlohmann::json remoteConfig = nlohmann::json::object();  // remote configuration, for the game
+  std::string remoteConfigFile;        // the file those values came from (--remote-config), for the game
+  std::string adsMode;                 // how the game's rewarded videos behave (a script's `ads`); empty: its own setting
   std::string scene;                   // resource path of the scene prefab; empty: none
   // Called on the new engine before anything else uses it (a scenario attaches its
   // log capture here).
@@ -71,8 +73,10 @@ class GameHost {
 class SceneHost : public GameHost {
  public:
   // `setup` runs on every new engine after its systems exist and before the
-  // scene loads (register components, add systems). It may be empty.
+  // scene loads (register components, add systems), with the settings of that
+  // boot. It may be empty.
   explicit SceneHost(std::function<void(Engine&)> setup = {});
+  explicit SceneHost(std::function<void(Engine&, const BootSettings&)> setup);
   ~SceneHost() override;
 
   void Boot(const BootSettings& settings) override;
@@ -90,7 +94,7 @@ class SceneHost : public GameHost {
  private:
   void Teardown(bool quitPath);
 
-  std::function<void(Engine&)> setup_;
+  std::function<void(Engine&, const BootSettings&)> setup_;
   std::function<void(Engine&)> onQuit_;
   std::function<void(Engine&)> onEngineEnding_;
   std::unique_ptr<Engine> engine_;

@@ -37,11 +37,13 @@ ScenarioRun::ScenarioRun(GameHost& host, const ScenarioCommands& commands, Scena
     settings_.profileDir = options_.profileDir;
   }
   settings_.contentDir = options_.contentDir;
+  settings_.scene = options_.scene;
   settings_.logToStderr = options_.logToStderr;
   settings_.headless = true;
   settings_.seed = options_.seed;
   settings_.url = options_.url;
   settings_.remoteConfig = options_.remoteConfig;
+  settings_.remoteConfigFile = options_.remoteConfigFile;
   settings_.onEngineCreated = [this](Engine& e) { capture_ = std::make_unique<LogCapture>(e.GetLog()); };
   settings_.onEngineEnding = [this](Engine& e) {
     // A relaunch goes on from the time the game was left at, not from the scripted start.
@@ -156,6 +158,7 @@ void ScenarioRun::Boot() {
   if (Running()) throw ScenarioError("the game stopped before boot (quit or kill first)", "it running");
   betweenBoots_.reset();  // the game opens the store itself, as a new process would
   pointerHeld_ = false;
+  ++boots_;
   try {
     host_.Boot(settings_);
   } catch (const ScenarioError&) {

@@ -39,11 +39,13 @@ struct ScenarioOptions {
   // The profile folder; empty: a fresh temporary folder, removed when the run ends.
   std::string profileDir;
   std::string contentDir;  // empty: the build's content folder
+  std::string scene;       // the scene every boot opens, until a script names one ("" none)
   float frameDelta = 1.0f / 60.0f;
   uint64_t seed = 12345;
   bool logToStderr = false;  // the game's log lines on stderr too
   std::string url;               // launch URL for every boot, until a script sets one
   nlohmann::json remoteConfig = nlohmann::json::object();
+  std::string remoteConfigFile;  // the file remoteConfig was read from, if any
   std::ostream* report = nullptr;  // where failures are written; null: stderr
 };
 
@@ -104,6 +106,12 @@ class ScenarioRun {
 
   // Every log line written by the game since the run started (all boots).
   const std::vector<LogLine>& LogLines();
+  // What commands keep for the length of the run, each under its own key (a game's
+  // expectation notes here where a file stood at the first boot).
+  nlohmann::json& CommandState() { return commandState_; }
+  // How many times the game was booted in this run.
+  int Boots() const { return boots_; }
+
   // The file and line being run, for messages.
   const std::string& File() const { return file_; }
   int Line() const { return line_; }
@@ -127,6 +135,8 @@ class ScenarioRun {
   std::vector<std::string> errors_;
   glm::vec2 pointer_{0.0f};
   bool pointerHeld_ = false;
+  nlohmann::json commandState_ = nlohmann::json::object();
+  int boots_ = 0;
 };
 
 }  // namespace yoink

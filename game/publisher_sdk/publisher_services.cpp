@@ -2,6 +2,10 @@
 
 #include "engine/prefs/preference_store.h"
 #include "engine/resources/resources.h"
+#include "engine/ui/ui_system.h"
+#include "game/publisher_sdk/consent_dialog.h"
+#include "game/publisher_sdk/cross_promo_banner.h"
+#include "game/publisher_sdk/house_ad_overlay.h"
 
 #include <filesystem>
 #include <memory>
@@ -19,6 +23,10 @@ PublisherServices& PublisherServices::Install(Engine& engine, const PublisherBoo
 PublisherServices& PublisherServices::Install(Engine& engine, const PublisherBoot& boot, PublisherSettings settings) {
   if (engine.GetSystem<PublisherServices>())
     engine.GetLog().Error("Publisher services installed twice on one engine; the newer ones take over");
+  // The services' screens, by name for scripts (`expect value HouseAdOverlay.countdown ...`).
+  engine.Components().Register<ConsentDialog>();
+  engine.Components().Register<HouseAdOverlay>();
+  engine.Components().Register<CrossPromoBanner>();
   return engine.AddSystem(std::make_unique<PublisherServices>(engine, boot, std::move(settings)));
 }
 
@@ -30,7 +38,8 @@ PublisherServices::PublisherServices(Engine& engine, const PublisherBoot& boot, 
       tasks_(engine.GetTime(), engine.GetLog()),
       remote_(tasks_, engine.GetLog(), engine.GetClock(), engine.GetTime(), boot.profileDir),
       analytics_(engine.GetLog(), engine.GetClock(), boot.profileDir),
-      mediation_(tasks_, engine.GetLog(), settings_) {
+      mediation_(tasks_, engine.GetLog(), settings_),
+      launch_(boot.launch.value_or(std::chrono::steady_clock::now())) {
   gCurrent = this;
 
   // Remote values: the app's file wins over the settings' source (a file in Config).
@@ -58,6 +67,7 @@ PublisherServices::PublisherServices(Engine& engine, const PublisherBoot& boot, 
   if (consent_) Post(0, [this] { consentModule_.OnInitialized.Fire(true); });
 
   Post(0, [this] { analyticsModule_.OnInitialized.Fire(true); });
+  StartPerformance();
   StartRemoteModule();
   mediation_.Start();
 }
@@ -69,7 +79,27 @@ PublisherServices::~PublisherServices() {
 void PublisherServices::BeginFrame() {
   mediation_.Tick(engine_.GetTime().unscaledDeltaTime);
   tasks_.RunDue();
+  SyncScreens();
 }
+
+void PublisherServices::SyncScreens() {
+  if (!engine_.GetSystem<UiSystem>()) return;
+  Scene& scene = engine_.GetScene();
+  auto sync = [&](auto& screen, bool wanted, auto create) {
+    if (wanted && !screen) screen = create(scene);
+    else if (!wanted && screen) {
+      scene.Destroy(&screen->Object());
+      screen = nullptr;
+    }
+  };
+  sync(consentScreen_, ConsentPending(), &ConsentDialog::Create);
+  sync(houseAdScreen_, mediation_.State().active, &HouseAdOverlay::Create);
+  sync(crossPromoScreen_, crossPromoVisible_, &CrossPromoBanner::Create);
+}
+
+ConsentDialog* PublisherServices::ConsentScreen() const { return consentScreen_.Get(); }
+HouseAdOverlay* PublisherServices::HouseAdScreen() const { return houseAdScreen_.Get(); }
+CrossPromoBanner* PublisherServices::CrossPromoScreen() const { return crossPromoScreen_.Get(); }
 
 void PublisherServices::StartRemoteModule() {
   // The SDK's own remote configuration: its defaults, one fresh fetch, activation,
@@ -104,12 +134,12 @@ void PublisherServices::InitializeNotifications() {
 void PublisherServices::PlayCrossPromo() { crossPromoVisible_ = true; }
 void PublisherServices::CloseCrossPromo() { crossPromoVisible_ = false; }
 
-void PublisherServices::StartPerformance() { startedAt_ = engine_.GetTime().unscaledTime; }
+void PublisherServices::StartPerformance() { performanceStarted_ = true; }
 
 void PublisherServices::MarkStartupEnd() {
   if (startupSeconds_) return;
-  startupSeconds_ = engine_.GetTime().unscaledTime - startedAt_.value_or(0.0);
-  GetLog().Info("App performance: start-up took {:.3f} s", *startupSeconds_);
+  startupSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - launch_).count();
+  GetLog().Info("App performance: started in {:.1f} ms", *startupSeconds_ * 1000.0);
 }
 
 bool PublisherServices::OpenUrl(const std::string& url) {

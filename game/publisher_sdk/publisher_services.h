@@ -12,8 +12,17 @@
 // one explicit singleton of this layer: set by Install, cleared when it is destroyed
 // with its engine. Every callback of the services is delivered on the main thread
 // through Post, at the start of a later frame (BeginFrame), on unscaled time.
+//
+// On an engine with the UI, the services also put their own screens up, each a
+// root canvas above the game's (sorting orders from 31000): the consent dialog
+// while the consent question is unanswered, the house ad while one plays, the
+// cross-promotion banner while it is visible. They are built at the start of the
+// frame that needs them and removed at the start of the frame after, and they come
+// back if a scene change took them away. Without the UI (tests of the services
+// alone) nothing is drawn and the calls below drive everything.
 
 #include "engine/core/engine.h"
+#include "engine/core/ref.h"
 #include "game/publisher_sdk/analytics_service.h"
 #include "game/publisher_sdk/deferred_tasks.h"
 #include "game/publisher_sdk/house_ad_mediation.h"
@@ -23,11 +32,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
 
 namespace yoink {
+
+class ConsentDialog;
+class CrossPromoBanner;
+class HouseAdOverlay;
 
 // Opens an address in the system's browser or store; returns whether it did. The
 // app installs one backed by the platform; game code never opens addresses itself.
@@ -39,6 +53,7 @@ struct PublisherBoot {
   std::string remoteConfigFile;  // --remote-config FILE: fetched values (wins over the settings' source)
   nlohmann::json remoteConfigValues = nlohmann::json::object();  // scripted values, laid over the file's
   std::optional<AdsMode> adsMode;  // a script's "ads ready|never|fail" (wins over the settings)
+  std::optional<std::chrono::steady_clock::time_point> launch;  // when the launch began; unset: at install
 };
 
 class PublisherServices : public EngineSystem {
@@ -90,10 +105,17 @@ class PublisherServices : public EngineSystem {
   void CloseCrossPromo();
   bool CrossPromoVisible() const { return crossPromoVisible_; }
 
-  // ---- start-up performance marks (unscaled seconds)
+  // ---- start-up performance marks. The monitor runs from the launch (the boot's
+  // `launch`, else the install); the first end mark logs how long start-up took,
+  // in real time, and later marks change nothing.
   void StartPerformance();
   void MarkStartupEnd();
   std::optional<double> StartupSeconds() const { return startupSeconds_; }
+
+  // ---- the screens on show (null when not shown, or with no UI)
+  ConsentDialog* ConsentScreen() const;
+  HouseAdOverlay* HouseAdScreen() const;
+  CrossPromoBanner* CrossPromoScreen() const;
 
   // ---- addresses. Only an https address that is one of the settings' pages is
   // opened, through the app's opener; anything else is refused and logged.
@@ -102,6 +124,7 @@ class PublisherServices : public EngineSystem {
 
  private:
   void StartRemoteModule();
+  void SyncScreens();
 
   Engine& engine_;
   PublisherSettings settings_;
@@ -116,8 +139,12 @@ class PublisherServices : public EngineSystem {
   std::optional<bool> consent_;
   bool notificationsAsked_ = false;
   bool crossPromoVisible_ = false;
-  std::optional<double> startedAt_;
+  std::chrono::steady_clock::time_point launch_;
+  bool performanceStarted_ = false;
   std::optional<double> startupSeconds_;
+  Ref<ConsentDialog> consentScreen_;
+  Ref<HouseAdOverlay> houseAdScreen_;
+  Ref<CrossPromoBanner> crossPromoScreen_;
   UrlOpener urlOpener_;
   RemoteDefaults remoteDefaults_;
 };

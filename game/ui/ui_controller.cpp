@@ -114,6 +114,12 @@ void UIController::Start() {
     return;
   }
   log.Info("UIController: GameConfig not initialized, waiting for it");
+  // The consent step may be over already (a player who answered on an earlier
+  // launch): its one-shot notice has then gone by and would never reach us.
+  if (OrvelUserConsent::GDPRCallbacks().OnInitialized.HasFired()) {
+    InitGame(false);
+    return;
+  }
   waitingForConsent_ = true;
   OrvelUserConsent::GDPRCallbacks().OnInitialized += Callback<bool>::Member(this, &UIController::InitGame);
 }

@@ -66,9 +66,13 @@ class FlowFixture : public ::testing::Test {
     levelParent_ = scene.CreateObject("Levels");
     game_->levelParent = Ref<GameObject>(levelParent_);
     if (configure) configure(*game_);
+    AddToScene(scene, *root);
     root->SetActive(true);
     Frames(2);
   }
+  // More objects for the scene, built inactive under `root` before it wakes.
+  virtual void AddToScene(Scene&, GameObject&) {}
+
   void Stop() {
     if (!engine_) return;
     engine_->GetScene().Clear();
