@@ -58,9 +58,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& out) {
   app.add_option("--url", out.url, "Launch link handed to the game");
   app.add_option("--remote-config", out.remoteConfigFile, "JSON file of remote settings for this launch")
       ->check(CLI::ExistingFile);
-  auto* frames = app.add_option("--frames", out.frames, "Headless: run this many frames, then exit")
+  auto* frames = app.add_option("--frames", out.frames, "Run this many frames, then exit")
                      ->check(CLI::Range(0LL, 100'000'000LL));
-  auto* shot = app.add_option("--screenshot", out.screenshot, "Headless: save the last frame as a PNG, after the frames")
+  auto* shot = app.add_option("--screenshot", out.screenshot, "Save the last frame as a PNG, after the frames")
                    ->check([](const std::string& f) -> std::string {
                      std::string lower = f;
                      std::ranges::transform(lower, lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -75,8 +75,6 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& out) {
   windowed->excludes(fullscreen)->excludes(headless);
   fullscreen->excludes(headless);
   script->needs(headless)->excludes(frames)->excludes(shot)->excludes(bot);
-  frames->needs(headless);
-  shot->needs(headless);
   bot->needs(headless)->excludes(frames)->excludes(shot);
 
   try {

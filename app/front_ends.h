@@ -18,9 +18,6 @@ inline constexpr const char* kMainScene = "Scenes/Main";
 // loads: the game's components, the publisher services for this boot (with the
 // app's way of opening pages), and the start-up report.
 void SetUpGame(Engine& engine, const BootSettings& boot, std::chrono::steady_clock::time_point launch);
-// The same for a front end that does not hand over its boot settings: the services
-// then write nothing to the profile and take no scripted values.
-void SetUpGame(Engine& engine, std::chrono::steady_clock::time_point launch);
 
 // The scenario commands of the game: the engine's and the game's own.
 class ScenarioCommands;

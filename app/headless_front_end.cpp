@@ -36,13 +36,6 @@ void SetUpGame(Engine& engine, const BootSettings& boot, std::chrono::steady_clo
   engine.AddSystem(std::make_unique<StartupTimer>(engine, launch));
 }
 
-void SetUpGame(Engine& engine, std::chrono::steady_clock::time_point launch) {
-  BootSettings none;
-  none.profileDir.clear();
-  none.headless = false;
-  SetUpGame(engine, none, launch);
-}
-
 void AddAllCommands(ScenarioCommands& commands) {
   AddStandardCommands(commands);
   AddGameCommands(commands);

@@ -1,5 +1,7 @@
 // The window a player plays in: resizable, portrait, letterboxed by the renderer,
-// mouse and touch, paused while it has no focus, remembering its size.
+// mouse and touch, paused while it has no focus, remembering its size. With
+// --frames it closes itself after that many frames (and --screenshot saves the
+// last one), so a run on a display can be checked without a player.
 
 #include "app/focus_pause.h"
 #include "app/front_ends.h"
@@ -45,8 +47,8 @@ int RunWindow(const AppOptions& o, std::chrono::steady_clock::time_point launch)
     height = std::clamp(prefs.GetInt(kHeightKey, kDefaultHeight), 160, 8192);
   }
 
-  SceneHost host([&](Engine& e) {
-    SetUpGame(e, launch);
+  SceneHost host([&](Engine& e, const BootSettings& b) {
+    SetUpGame(e, b, launch);
     e.AddSystem(std::make_unique<FocusPause>(e));
   });
   BootSettings s;
@@ -57,6 +59,8 @@ int RunWindow(const AppOptions& o, std::chrono::steady_clock::time_point launch)
   s.screenHeight = height;
   s.url = o.url;
   s.remoteConfig = o.remoteConfig;
+  s.remoteConfigFile = o.remoteConfigFile;
+  s.scene = kMainScene;
   try {
     host.Boot(s);
   } catch (const std::exception& e) {
@@ -71,7 +75,8 @@ int RunWindow(const AppOptions& o, std::chrono::steady_clock::time_point launch)
 
   const Uint64 ticksPerSecond = SDL_GetPerformanceFrequency();
   Uint64 last = SDL_GetPerformanceCounter();
-  while (!engine.QuitRequested()) {
+  const long long frames = o.frames.value_or(-1);  // none given: until the player closes the window
+  for (long long frame = 0; !engine.QuitRequested() && (frames < 0 || frame < frames); ++frame) {
     const Uint64 frameStart = SDL_GetPerformanceCounter();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
@@ -92,6 +97,15 @@ int RunWindow(const AppOptions& o, std::chrono::steady_clock::time_point launch)
     if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
   }
 
+  int status = 0;
+  if (!o.screenshot.empty()) {
+    std::string error = host.Screenshot(o.screenshot);
+    if (!error.empty()) {
+      std::cerr << "yoink: --screenshot " << o.screenshot << ": " << error << "\n";
+      status = 1;
+    }
+  }
+
   if (window && !(SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP))) {
     int w = 0, h = 0;
     SDL_GetWindowSize(window, &w, &h);
@@ -101,7 +115,7 @@ int RunWindow(const AppOptions& o, std::chrono::steady_clock::time_point launch)
     }
   }
   host.Quit();
-  return 0;
+  return status;
 }
 
 }  // namespace yoink

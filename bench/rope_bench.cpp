@@ -1,11 +1,13 @@
 // The arm's per-frame cost: one rope update with the arm wound round posts in a
-// field of 200 obstacles on real physics colliders, and how many heap
-// allocations an update makes (counted by the replaced global operator new
-// below; it should be none once the arm has settled).
+// field of 200 obstacles on real physics colliders, feeding the arm's mesh, and
+// how many heap allocations an update makes (counted by the replaced global
+// operator new below; it should be none once the arm has settled).
 
 #include "engine/core/engine.h"
 #include "engine/physics/colliders.h"
 #include "engine/physics/physics.h"
+#include "engine/render/arm_mesh_renderer.h"
+#include "engine/render/render_components.h"
 #include "engine/rope/rope.h"
 #include "engine/rope/rope_piece.h"
 
@@ -46,10 +48,12 @@ EngineOptions Quiet() {
 struct Field {
   Engine engine{Quiet()};
   Rope* rope = nullptr;
+  ArmMeshRenderer* mesh = nullptr;
   GameObject* wrist = nullptr;
 
   Field() {
     engine.AddSystem(std::make_unique<Physics>(engine));
+    RegisterRenderComponents(engine.Components());
     Scene& s = engine.GetScene();
     for (int row = 0; row < 10; ++row)
       for (int col = 0; col < 20; ++col) {
@@ -64,6 +68,7 @@ struct Field {
     wrist->GetTransform().SetPosition({-1, -1, 0});
     GameObject* arm = s.CreateObject("Arm");
     arm->GetTransform().SetPosition({-1, -3, 0});
+    mesh = arm->AddComponent<ArmMeshRenderer>();  // the rope feeds it every frame the arm moves
     rope = arm->AddComponent<Rope>();
     rope->wristObject = wrist;
     rope->radius = 0.1f;

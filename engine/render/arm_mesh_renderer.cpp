@@ -8,9 +8,9 @@ namespace yoink {
 
 void ArmMeshRenderer::Draw(RenderContext& rc) {
   if (points_.empty() || width <= 0) return;
-  std::vector<glm::vec2> pts;
-  pts.reserve(points_.size());
-  for (const glm::vec3& p : points_) pts.emplace_back(p.x, p.y);
+  flat_.clear();
+  for (const glm::vec3& p : points_) flat_.emplace_back(p.x, p.y);
+  std::span<const glm::vec2> pts(flat_);
   if (outlineWidth > 0 && outlineColor.a > 0) {
     float w = width;
     rc.DrawPolyline(pts, std::span<const float>(&w, 1), std::span<const Color>(&outlineColor, 1));

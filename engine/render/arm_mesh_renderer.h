@@ -9,6 +9,8 @@
 
 #include <glm/vec3.hpp>
 
+#include <initializer_list>
+#include <span>
 #include <vector>
 
 namespace yoink {
@@ -32,8 +34,11 @@ class ArmMeshRenderer : public Drawable, public ColorTarget {
   Color MaterialColor() const { return materialColor; }
   void SetMaterialColor(const Color& c) { materialColor = c; }
 
-  // World points from root to wrist; fewer than one point draws nothing.
-  void SetPoints(std::vector<glm::vec3> points) { points_ = std::move(points); }
+  // World points from root to wrist; fewer than one point draws nothing. They are
+  // copied into a buffer the arm keeps, so an arm fed every frame with about the
+  // same number of points allocates nothing.
+  void SetPoints(std::span<const glm::vec3> points) { points_.assign(points.begin(), points.end()); }
+  void SetPoints(std::initializer_list<glm::vec3> points) { points_.assign(points); }
   const std::vector<glm::vec3>& Points() const { return points_; }
 
   Color GetColor() const override { return materialColor; }
@@ -43,6 +48,7 @@ class ArmMeshRenderer : public Drawable, public ColorTarget {
 
  private:
   std::vector<glm::vec3> points_;
+  std::vector<glm::vec2> flat_;  // the points in the plane, kept between frames
 };
 
 }  // namespace yoink

@@ -11,6 +11,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <fmt/format.h>
 #include <glm/gtc/constants.hpp>
 #include <glm/geometric.hpp>
 
@@ -26,6 +27,7 @@ namespace {
 
 constexpr uint64_t kSpriteIdleFrames = 600;  // rasterised sizes unused this long are freed
 constexpr uint64_t kTextIdleFrames = 120;
+constexpr uint64_t kTurnedIdleFrames = 120;
 constexpr float kDefaultOrthoSize = 9.6f;
 
 // Rasterised sizes snap to steps of about 1/16 of their size, so a sprite whose
@@ -44,6 +46,39 @@ int Bucket(float pixels) {
 
 uint8_t Byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
+// x * y / 255, rounded, for bytes.
+inline uint32_t Mul255(uint32_t x, uint32_t y) {
+  uint32_t t = x * y + 128;
+  return (t + (t >> 8)) >> 8;
+}
+
+// Premultiplied ARGB `src` over the ARGB pixel `dst`: the same "over" as SDL's
+// blend mode, colour and alpha alike.
+inline uint32_t OverPremultiplied(uint32_t src, uint32_t dst) {
+  uint32_t inv = 255 - (src >> 24);
+  if (inv == 0) return src;
+  uint32_t rb = (dst & 0x00FF00FFu) * inv + 0x00800080u;
+  rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+  uint32_t ag = ((dst >> 8) & 0x00FF00FFu) * inv + 0x00800080u;
+  ag = (ag + ((ag >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
+  return src + (rb | ag);
+}
+
+// Two premultiplied pixels mixed, `f` of 256 parts the second.
+inline uint32_t Mix(uint32_t p, uint32_t q, uint32_t f) {
+  uint32_t g = 256 - f;
+  uint32_t rb = (((p & 0x00FF00FFu) * g + (q & 0x00FF00FFu) * f) >> 8) & 0x00FF00FFu;
+  uint32_t ag = ((((p >> 8) & 0x00FF00FFu) * g + ((q >> 8) & 0x00FF00FFu) * f)) & 0xFF00FF00u;
+  return rb | ag;
+}
+
+// A premultiplied pixel scaled by a tint (colour bytes and alpha, 0..255 each).
+inline uint32_t Tinted(uint32_t p, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+  uint32_t pa = p >> 24, pr = (p >> 16) & 255, pg = (p >> 8) & 255, pb = p & 255;
+  return (Mul255(pa, a) << 24) | (Mul255(Mul255(pr, r), a) << 16) | (Mul255(Mul255(pg, g), a) << 8) |
+         Mul255(Mul255(pb, b), a);
+}
+
 struct RasterKey {
   const SpriteSource* source;
   int w, h;
@@ -54,14 +89,82 @@ struct RasterKeyHash {
     return std::hash<const void*>()(k.source) ^ (static_cast<size_t>(k.w) * 73856093u) ^ (static_cast<size_t>(k.h) * 19349663u);
   }
 };
+// A premultiplied picture with, for each row, its runs of ink: opaque runs are
+// copied, the rest blended, clear pixels skipped. Most of a sprite is either.
+struct SpanImage {
+  struct Run {
+    int x, len;
+    bool opaque;
+  };
+  const uint32_t* pixels = nullptr;  // row y starts at pixels + y * stride
+  int stride = 0, w = 0, h = 0;
+  std::vector<Run> runs;
+  std::vector<int> rowStart;  // runs of row y: [rowStart[y], rowStart[y + 1])
+
+  void Build(const uint32_t* px, int pitch, int width, int height) {
+    pixels = px;
+    stride = pitch;
+    w = width;
+    h = height;
+    runs.clear();
+    rowStart.assign(static_cast<size_t>(h) + 1, 0);
+    for (int y = 0; y < h; ++y) {
+      rowStart[static_cast<size_t>(y)] = static_cast<int>(runs.size());
+      const uint32_t* row = px + static_cast<ptrdiff_t>(y) * pitch;
+      for (int x = 0; x < w;) {
+        uint32_t a = row[x] >> 24;
+        if (a == 0) {
+          ++x;
+          continue;
+        }
+        bool opaque = a == 255;
+        int start = x;
+        while (x < w && (row[x] >> 24) != 0 && ((row[x] >> 24) == 255) == opaque) ++x;
+        runs.push_back({start, x - start, opaque});
+      }
+    }
+    rowStart[static_cast<size_t>(h)] = static_cast<int>(runs.size());
+  }
+};
+
 struct RasterEntry {
   std::shared_ptr<const SpriteSource> keep;  // the key's pointer stays valid while cached
   SDL_Texture* texture = nullptr;
+  // Headless only: the picture premultiplied (ARGB), with a clear border one
+  // texel wide, for the turned, mirrored and resized copies drawn without SDL.
+  std::vector<uint32_t> premultiplied;
+  SpanImage spans;  // over `premultiplied`, inside the border
+  int w = 0, h = 0;
   uint64_t lastFrame = 0;
 };
 struct TextEntry {
   SDL_Texture* texture = nullptr;
   int w = 0, h = 0;
+  uint64_t lastFrame = 0;
+};
+// A sprite turned (or mirrored, or resized) as drawn with its corner on a whole
+// pixel: its raster and the two edge vectors in 1/256 pixel.
+struct TurnKey {
+  RasterKey raster;
+  int32_t ax, ay, bx, by;
+  bool operator==(const TurnKey&) const = default;
+};
+struct TurnKeyHash {
+  size_t operator()(const TurnKey& k) const {
+    size_t h = RasterKeyHash()(k.raster);
+    for (int32_t v : {k.ax, k.ay, k.bx, k.by}) h = h * 1000003u ^ static_cast<size_t>(static_cast<uint32_t>(v));
+    return h;
+  }
+};
+struct TurnedEntry {
+  std::shared_ptr<const SpriteSource> keep;
+  std::vector<uint32_t> pixels;  // empty until the same turn is drawn on a second frame
+  SpanImage spans;
+  glm::ivec2 origin{0};  // of the pixels, from the sprite's corner
+  uint64_t firstFrame = 0, lastFrame = 0;
+};
+struct LayoutEntry {
+  TextLayout layout;
   uint64_t lastFrame = 0;
 };
 struct Overlay {
@@ -96,11 +199,19 @@ struct Renderer::Impl final : RenderContext {
 
   std::unordered_map<RasterKey, RasterEntry, RasterKeyHash> rasters;
   std::unordered_map<std::string, TextEntry> texts;
+  std::unordered_map<std::string, LayoutEntry> layouts;
+  std::unordered_map<TurnKey, TurnedEntry, TurnKeyHash> turned;
+  std::string layoutKey, textKey;  // lookup keys, kept so lookups do not allocate
   std::vector<const SpriteSource*> reportedRasterErrors;
 
   SDL_Texture* scratch = nullptr;  // stroke pixels, uploaded per stroke
   glm::ivec2 scratchSize{0};
   std::vector<float> strokeAlpha;
+  std::vector<int> strokeRowLo, strokeRowHi;  // inked columns of each row, relative to the box
+  std::vector<glm::vec2> polyPoints;
+  std::vector<float> polyRadius;
+  std::vector<Color> polyColor;
+  std::vector<SDL_Vertex> meshVertices;
   std::vector<uint32_t> strokeColor;
   std::vector<uint32_t> strokePixels;
 
@@ -189,11 +300,16 @@ struct Renderer::Impl final : RenderContext {
   // ---- textures
 
   SDL_Texture* Raster(const Sprite& sprite, int w, int h) {
+    RasterEntry* e = RasterEntryFor(sprite, w, h);
+    return e ? e->texture : nullptr;
+  }
+
+  RasterEntry* RasterEntryFor(const Sprite& sprite, int w, int h) {
     const SpriteSource* src = sprite.Source();
     RasterKey key{src, w, h};
     if (auto it = rasters.find(key); it != rasters.end()) {
       it->second.lastFrame = frame;
-      return it->second.texture;
+      return &it->second;
     }
     SDL_Surface* surf = nullptr;
     if (!src->svg.empty()) {
@@ -206,20 +322,45 @@ struct Renderer::Impl final : RenderContext {
         reportedRasterErrors.push_back(src);
         engine.GetLog().Error("sprite \"{}\" ({}) could not be drawn: {}", src->path, src->file, IMG_GetError());
       }
-      if (!src->placeholder) return Raster(SpriteLibrary::Placeholder(), w, h);
+      if (!src->placeholder) return RasterEntryFor(SpriteLibrary::Placeholder(), w, h);
       return nullptr;
     }
+    RasterEntry e;
+    e.w = surf->w;
+    e.h = surf->h;
+    if (target) e.premultiplied = Premultiply(surf);
     SDL_Texture* tex = SDL_CreateTextureFromSurface(sdl, surf);
     SDL_FreeSurface(surf);
     if (!tex) return nullptr;
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-    RasterEntry e;
     e.keep = sprite.SharedSource();
     e.texture = tex;
     e.lastFrame = frame;
-    rasters.emplace(key, std::move(e));
-    return tex;
+    RasterEntry& in = rasters.emplace(key, std::move(e)).first->second;
+    if (!in.premultiplied.empty()) in.spans.Build(in.premultiplied.data() + in.w + 3, in.w + 2, in.w, in.h);
+    return &in;
+  }
+
+  // The surface's pixels as premultiplied ARGB inside a clear border of one texel.
+  static std::vector<uint32_t> Premultiply(SDL_Surface* surf) {
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!argb) return {};
+    const int w = argb->w, h = argb->h, stride = w + 2;
+    std::vector<uint32_t> out(static_cast<size_t>(stride) * static_cast<size_t>(h + 2), 0u);
+    for (int y = 0; y < h; ++y) {
+      const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) +
+                                                          static_cast<ptrdiff_t>(y) * argb->pitch);
+      uint32_t* o = out.data() + static_cast<size_t>(y + 1) * static_cast<size_t>(stride) + 1;
+      for (int x = 0; x < w; ++x) {
+        uint32_t p = row[x], a = p >> 24;
+        o[x] = a == 255 ? p
+                        : (a << 24) | (Mul255((p >> 16) & 255, a) << 16) | (Mul255((p >> 8) & 255, a) << 8) |
+                              Mul255(p & 255, a);
+      }
+    }
+    SDL_FreeSurface(argb);
+    return out;
   }
 
   static void Modulate(SDL_Texture* tex, const Color& c) {
@@ -273,12 +414,27 @@ struct Renderer::Impl final : RenderContext {
     if (la < 0.25f || lb < 0.25f || !std::isfinite(la) || !std::isfinite(lb)) return;
     if (!Visible(o, a, b)) return;
     const int tw = Bucket(la), th = Bucket(lb);
-    SDL_Texture* tex = Raster(sprite, tw, th);
-    if (!tex) return;
+    RasterEntry* entry = RasterEntryFor(sprite, tw, th);
+    if (!entry) return;
+    SDL_Texture* tex = entry->texture;
     // A size within rounding of the texture's is drawn at exactly its size, so the
     // software renderer copies 1:1 instead of resampling.
     if (std::abs(la - static_cast<float>(tw)) < 0.05f) la = static_cast<float>(tw);
     if (std::abs(lb - static_cast<float>(th)) < 0.05f) lb = static_cast<float>(th);
+    const bool upright = std::abs(a.y) < 1e-3f && std::abs(b.x) < 1e-3f && a.x > 0 && b.y > 0;
+    if (target && !entry->premultiplied.empty()) {
+      // Headless, pictures are copied here rather than by SDL, whose software
+      // renderer turns a picture by making and smoothing new ones every call.
+      // The corner snaps to a whole pixel, as SDL's 1:1 copies do.
+      const glm::ivec2 at{static_cast<int>(std::round(o.x)), static_cast<int>(std::round(o.y))};
+      // (The raster can come out smaller than asked when the picture's shape differs.)
+      if (upright && la == static_cast<float>(entry->w) && lb == static_cast<float>(entry->h)) {
+        BlitSpans(entry->spans, at, tint);
+        return;
+      }
+      DrawTurned(*entry, RasterKey{sprite.Source(), tw, th}, at, a, b, tint);
+      return;
+    }
     Modulate(tex, tint);
     bool orthogonal = std::abs(glm::dot(a, b)) <= 1e-3f * la * lb;
     if (!orthogonal) {
@@ -310,6 +466,142 @@ struct Renderer::Impl final : RenderContext {
     SDL_RenderCopyExF(sdl, tex, nullptr, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
   }
 
+  // Headless: draws a sprite turned, mirrored or resized with its corner at `at`.
+  // A turn drawn on two frames is kept: from then on it is copied like an upright
+  // sprite. One that changes every frame (spinning) is sampled straight into the
+  // image. Both ways give the same pixels.
+  void DrawTurned(const RasterEntry& e, const RasterKey& raster, glm::ivec2 at, glm::vec2 a, glm::vec2 b, Color tint) {
+    auto q = [](float v) { return static_cast<int32_t>(std::lround(std::clamp(v, -1e6f, 1e6f) * 256.0f)); };
+    TurnKey key{raster, q(a.x), q(a.y), q(b.x), q(b.y)};
+    a = glm::vec2(static_cast<float>(key.ax), static_cast<float>(key.ay)) / 256.0f;
+    b = glm::vec2(static_cast<float>(key.bx), static_cast<float>(key.by)) / 256.0f;
+    auto [it, added] = turned.try_emplace(key);
+    TurnedEntry& t = it->second;
+    if (added) {
+      t.keep = e.keep;
+      t.firstFrame = frame;
+    }
+    t.lastFrame = frame;
+    if (t.pixels.empty() && t.firstFrame != frame) {
+      glm::vec2 lo = glm::min(glm::min(glm::vec2(0), a), glm::min(b, a + b)) - glm::vec2(1);
+      glm::vec2 hi = glm::max(glm::max(glm::vec2(0), a), glm::max(b, a + b)) + glm::vec2(1);
+      t.origin = {static_cast<int>(std::floor(lo.x)), static_cast<int>(std::floor(lo.y))};
+      const int w = static_cast<int>(std::ceil(hi.x)) - t.origin.x, h = static_cast<int>(std::ceil(hi.y)) - t.origin.y;
+      t.pixels.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0u);
+      SampleQuad(e, glm::vec2(0), a, b, Color::White(), QuadTarget{t.pixels.data(), w, SDL_Rect{t.origin.x, t.origin.y, w, h}, t.origin});
+      t.spans.Build(t.pixels.data(), w, w, h);
+    }
+    if (!t.pixels.empty()) {
+      BlitSpans(t.spans, at + t.origin, tint);
+      return;
+    }
+    SDL_RenderFlush(sdl);  // what SDL has queued goes under this
+    SampleQuad(e, glm::vec2(at), a, b, tint,
+               QuadTarget{static_cast<uint32_t*>(target->pixels), target->pitch / 4, CurrentClip(), glm::ivec2(0)});
+  }
+
+  // Copies a span image with its top-left at pixel `at`, tinted, within the clip.
+  void BlitSpans(const SpanImage& img, glm::ivec2 at, Color tint) {
+    SDL_RenderFlush(sdl);
+    const SDL_Rect clip = CurrentClip();
+    const bool white = tint.r >= 1 && tint.g >= 1 && tint.b >= 1 && tint.a >= 1;
+    const uint32_t tr = Byte(tint.r), tg = Byte(tint.g), tb = Byte(tint.b), ta = Byte(tint.a);
+    const int y0 = std::max(clip.y, at.y), y1 = std::min(clip.y + clip.h, at.y + img.h);
+    const int cx0 = clip.x, cx1 = clip.x + clip.w;
+    for (int y = y0; y < y1; ++y) {
+      const int sy = y - at.y;
+      const uint32_t* src = img.pixels + static_cast<ptrdiff_t>(sy) * img.stride;
+      auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) + static_cast<ptrdiff_t>(y) * target->pitch);
+      for (int r = img.rowStart[static_cast<size_t>(sy)]; r < img.rowStart[static_cast<size_t>(sy) + 1]; ++r) {
+        const SpanImage::Run& run = img.runs[static_cast<size_t>(r)];
+        const int xs = std::max(cx0, at.x + run.x), xe = std::min(cx1, at.x + run.x + run.len);
+        if (xe <= xs) continue;
+        const uint32_t* s0 = src + (xs - at.x);
+        if (white && run.opaque) {
+          std::memcpy(out + xs, s0, static_cast<size_t>(xe - xs) * 4);
+          continue;
+        }
+        if (white) {  // every pixel of the run has some ink and some see-through
+          for (int x = xs; x < xe; ++x) out[x] = OverPremultiplied(s0[x - xs], out[x]);
+          continue;
+        }
+        for (int x = xs; x < xe; ++x) {
+          uint32_t c = s0[x - xs];
+          if (!white) c = Tinted(c, tr, tg, tb, ta);
+          if (c >> 24) out[x] = OverPremultiplied(c, out[x]);
+        }
+      }
+    }
+  }
+
+  // Where SampleQuad writes: output pixel (x, y) is pixels[(y - origin.y) * pitch + x - origin.x].
+  struct QuadTarget {
+    uint32_t* pixels;
+    int pitch;  // in pixels
+    SDL_Rect clip;  // in output pixels
+    glm::ivec2 origin;
+  };
+
+  // Draws the premultiplied picture over the parallelogram (o, a, b), bilinear,
+  // each output pixel sampled at its centre. The clear border around the picture
+  // fades its edges over about a pixel.
+  void SampleQuad(const RasterEntry& e, glm::vec2 o, glm::vec2 a, glm::vec2 b, Color tint, const QuadTarget& dest) {
+    const float det = a.x * b.y - a.y * b.x;
+    if (std::abs(det) < 1e-6f) return;
+    const int tw = e.w, th = e.h, stride = tw + 2;
+    // Texel coordinates (centres at +0.5) of an output point p: s = M (p - o).
+    const double m00 = b.y / det * tw, m01 = -b.x / det * tw;
+    const double m10 = -a.y / det * th, m11 = a.x / det * th;
+    const SDL_Rect clip = dest.clip;
+    glm::vec2 lo = glm::min(glm::min(o, o + a), glm::min(o + b, o + a + b)) - glm::vec2(1);
+    glm::vec2 hi = glm::max(glm::max(o, o + a), glm::max(o + b, o + a + b)) + glm::vec2(1);
+    const int y0 = std::max(clip.y, static_cast<int>(std::floor(lo.y)));
+    const int y1 = std::min(clip.y + clip.h, static_cast<int>(std::ceil(hi.y)));
+    const int cx0 = std::max(clip.x, static_cast<int>(std::floor(lo.x)));
+    const int cx1 = std::min(clip.x + clip.w, static_cast<int>(std::ceil(hi.x)));
+    if (y1 <= y0 || cx1 <= cx0) return;
+    const bool white = tint.r >= 1 && tint.g >= 1 && tint.b >= 1 && tint.a >= 1;
+    const uint32_t tr = Byte(tint.r), tg = Byte(tint.g), tb = Byte(tint.b), ta = Byte(tint.a);
+    const uint32_t* px = e.premultiplied.data();
+    constexpr double kOne = 65536.0;
+    // Sample positions run from -1 to the size (into the border texels), as 16.16 fixed point.
+    const double uMax = tw, vMax = th;
+    for (int y = y0; y < y1; ++y) {
+      const double qy = y + 0.5 - o.y;
+      // Along the row, u = u0 + m00 x and v = v0 + m10 x (texel units, minus the half texel).
+      const double u0 = m01 * qy - m00 * (o.x - 0.5) - 0.5, v0 = m11 * qy - m10 * (o.x - 0.5) - 0.5;
+      double xa = cx0, xb = cx1 - 1;
+      auto limit = [&](double base, double step, double top) {
+        if (std::abs(step) < 1e-12) {
+          if (base < -1 || base > top) xb = xa - 1;
+          return;
+        }
+        double t0 = (-1 - base) / step, t1 = (top - base) / step;
+        if (t0 > t1) std::swap(t0, t1);
+        xa = std::max(xa, std::floor(t0));
+        xb = std::min(xb, std::ceil(t1));
+      };
+      limit(u0, m00, uMax);
+      limit(v0, m10, vMax);
+      if (xb < xa) continue;
+      const int xs = static_cast<int>(xa), xe = static_cast<int>(xb);
+      int64_t uf = static_cast<int64_t>(std::llround((u0 + m00 * xs) * kOne));
+      int64_t vf = static_cast<int64_t>(std::llround((v0 + m10 * xs) * kOne));
+      const int64_t du = static_cast<int64_t>(std::llround(m00 * kOne)), dv = static_cast<int64_t>(std::llround(m10 * kOne));
+      uint32_t* row = dest.pixels + static_cast<ptrdiff_t>(y - dest.origin.y) * dest.pitch - dest.origin.x;
+      for (int x = xs; x <= xe; ++x, uf += du, vf += dv) {
+        const int64_t iu = uf >> 16, iv = vf >> 16;  // the texel left of and above the sample
+        if (iu < -1 || iv < -1 || iu >= tw || iv >= th) continue;
+        const uint32_t* t = px + (iv + 1) * stride + (iu + 1);
+        if ((t[0] | t[1] | t[stride] | t[stride + 1]) == 0) continue;
+        const uint32_t fu = static_cast<uint32_t>((uf >> 8) & 255), fv = static_cast<uint32_t>((vf >> 8) & 255);
+        uint32_t c = Mix(Mix(t[0], t[1], fu), Mix(t[stride], t[stride + 1], fu), fv);
+        if (!white) c = Tinted(c, tr, tg, tb, ta);
+        if (c >> 24) row[x] = OverPremultiplied(c, row[x]);
+      }
+    }
+  }
+
   // False when the parallelogram lies wholly outside the current clip.
   bool Visible(glm::vec2 o, glm::vec2 a, glm::vec2 b) const {
     glm::vec2 lo = glm::min(glm::min(o, o + a), glm::min(o + b, o + a + b));
@@ -335,7 +627,8 @@ struct Renderer::Impl final : RenderContext {
     if (vertices.empty()) return;
     for (int i : indices)
       if (i < 0 || static_cast<size_t>(i) >= vertices.size()) return;  // a bad mesh draws nothing
-    std::vector<SDL_Vertex> v(vertices.size());
+    std::vector<SDL_Vertex>& v = meshVertices;
+    v.resize(vertices.size());
     glm::vec2 lo{1e30f}, hi{-1e30f};
     for (size_t i = 0; i < vertices.size(); ++i) {
       glm::vec2 p = ToPixel(vertices[i].position);
@@ -364,9 +657,12 @@ struct Renderer::Impl final : RenderContext {
     if (points.empty() || widths.empty() || colors.empty()) return;
     bool perPointWidth = widths.size() == points.size() && points.size() > 1;
     bool perPointColor = colors.size() == points.size() && points.size() > 1;
-    std::vector<glm::vec2> px(points.size());
-    std::vector<float> radius(points.size());
-    std::vector<Color> col(points.size());
+    std::vector<glm::vec2>& px = polyPoints;
+    std::vector<float>& radius = polyRadius;
+    std::vector<Color>& col = polyColor;
+    px.resize(points.size());
+    radius.resize(points.size());
+    col.resize(points.size());
     float ppu = PixelsPerUnit();
     for (size_t i = 0; i < points.size(); ++i) {
       px[i] = ToPixel(points[i]);
@@ -403,6 +699,8 @@ struct Renderer::Impl final : RenderContext {
     size_t n = static_cast<size_t>(bw) * static_cast<size_t>(bh);
     strokeAlpha.assign(n, 0.0f);
     strokeColor.resize(n);
+    strokeRowLo.assign(static_cast<size_t>(bh), bw);
+    strokeRowHi.assign(static_cast<size_t>(bh), -1);
 
     size_t segments = p.size() == 1 ? 1 : p.size() - 1;
     for (size_t s = 0; s < segments; ++s) {
@@ -419,26 +717,66 @@ struct Renderer::Impl final : RenderContext {
       const Color& cb = c[j];
       for (int y = sy0; y < sy1; ++y) {
         float qy = static_cast<float>(y) + 0.5f;
+        // The round-capped segment is convex: on this row it covers one run of
+        // columns, within the part of the segment no further than rr from the row.
+        float t0 = 0, t1 = 1;
+        if (std::abs(d.y) > 1e-6f) {
+          float ta = (qy - rr - a.y) / d.y, tb = (qy + rr - a.y) / d.y;
+          t0 = std::max(0.0f, std::min(ta, tb));
+          t1 = std::min(1.0f, std::max(ta, tb));
+          if (t0 > t1) continue;
+        }
+        float ex0 = a.x + t0 * d.x, ex1 = a.x + t1 * d.x;
+        int rx0 = std::max(sx0, static_cast<int>(std::floor(std::min(ex0, ex1) - rr - 1)));
+        int rx1 = std::min(sx1, static_cast<int>(std::ceil(std::max(ex0, ex1) + rr + 1)));
+        if (rx1 <= rx0) continue;
         size_t row = static_cast<size_t>(y - y0) * static_cast<size_t>(bw);
-        for (int x = sx0; x < sx1; ++x) {
+        int& rowLo = strokeRowLo[static_cast<size_t>(y - y0)];
+        int& rowHi = strokeRowHi[static_cast<size_t>(y - y0)];
+        for (int x = rx0; x < rx1; ++x) {
           glm::vec2 q{static_cast<float>(x) + 0.5f, qy};
           glm::vec2 aq = q - a;
           float t = dd > 0 ? std::clamp(glm::dot(aq, d) / dd, 0.0f, 1.0f) : 0.0f;
           glm::vec2 e = aq - d * t;
-          float dist = std::sqrt(e.x * e.x + e.y * e.y);
+          float dist2 = e.x * e.x + e.y * e.y;
           float rad = ra + (rb - ra) * t;
-          float cov = std::clamp(rad - dist + 0.5f, 0.0f, 1.0f);
+          float outer = rad + 0.5f, inner = rad - 0.5f;
+          if (dist2 >= outer * outer) continue;
+          // Only the pixel-wide rim needs the distance itself.
+          float cov = inner > 0 && dist2 <= inner * inner ? 1.0f : std::clamp(outer - std::sqrt(dist2), 0.0f, 1.0f);
           if (cov <= 0) continue;
           float alpha = ca.a + (cb.a - ca.a) * t;
           float value = cov * alpha;
           size_t k = row + static_cast<size_t>(x - x0);
           if (value <= strokeAlpha[k]) continue;
+          rowLo = std::min(rowLo, x - x0);
+          rowHi = std::max(rowHi, x - x0);
           strokeAlpha[k] = value;
           strokeColor[k] = (static_cast<uint32_t>(Byte(ca.r + (cb.r - ca.r) * t)) << 16) |
                            (static_cast<uint32_t>(Byte(ca.g + (cb.g - ca.g) * t)) << 8) |
                            static_cast<uint32_t>(Byte(ca.b + (cb.b - ca.b) * t));
         }
       }
+    }
+    if (target) {
+      // Headless: blended straight into the image, only where there is ink.
+      SDL_RenderFlush(sdl);
+      for (int y = 0; y < bh; ++y) {
+        const int lo = strokeRowLo[static_cast<size_t>(y)], hi = strokeRowHi[static_cast<size_t>(y)];
+        if (hi < lo) continue;
+        auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) +
+                                                static_cast<ptrdiff_t>(y0 + y) * target->pitch) + x0;
+        const size_t row = static_cast<size_t>(y) * static_cast<size_t>(bw);
+        for (int x = lo; x <= hi; ++x) {
+          const uint32_t a8 = Byte(strokeAlpha[row + static_cast<size_t>(x)]);
+          if (!a8) continue;
+          const uint32_t rgb = strokeColor[row + static_cast<size_t>(x)];
+          const uint32_t premul = (a8 << 24) | (Mul255((rgb >> 16) & 255, a8) << 16) |
+                                  (Mul255((rgb >> 8) & 255, a8) << 8) | Mul255(rgb & 255, a8);
+          out[x] = OverPremultiplied(premul, out[x]);
+        }
+      }
+      return;
     }
     strokePixels.resize(n);
     for (size_t k = 0; k < n; ++k) {
@@ -486,12 +824,34 @@ struct Renderer::Impl final : RenderContext {
   // ---- text
 
   TextLayout Layout(std::string_view text, const TextStyle& style, glm::vec2 boxSize) override {
-    return LayoutText(text, style, boxSize, fonts, PixelsPerUnit());
+    return CachedLayout(text, style, boxSize);
+  }
+
+  // Text laid out before in the same style and box is not measured again: labels
+  // that do not change cost a lookup a frame.
+  const TextLayout& CachedLayout(std::string_view text, const TextStyle& style, glm::vec2 boxSize) {
+    const float ppu = PixelsPerUnit();
+    layoutKey.clear();
+    auto put = [&](const void* p, size_t n) { layoutKey.append(static_cast<const char*>(p), n); };
+    const int nums[] = {static_cast<int>(style.font.weight), static_cast<int>(style.align),
+                        static_cast<int>(style.valign), style.wrap ? 1 : 0, style.richText ? 1 : 0};
+    const float reals[] = {style.font.size, style.lineSpacing, boxSize.x, boxSize.y, ppu};
+    put(nums, sizeof nums);
+    put(reals, sizeof reals);
+    layoutKey += style.font.family;
+    layoutKey += '\x1f';
+    layoutKey += text;
+    if (auto it = layouts.find(layoutKey); it != layouts.end()) {
+      it->second.lastFrame = frame;
+      return it->second.layout;
+    }
+    LayoutEntry e{LayoutText(text, style, boxSize, fonts, ppu), frame};
+    return layouts.emplace(layoutKey, std::move(e)).first->second.layout;
   }
 
   void DrawText(std::string_view text, const TextStyle& style, const Rect& box, Color color) override {
     if (color.a <= 0 || text.empty()) return;
-    TextLayout layout = Layout(text, style, {box.w, box.h});
+    const TextLayout& layout = CachedLayout(text, style, {box.w, box.h});
     DrawText(layout, {box.x, box.y}, color);
   }
 
@@ -505,22 +865,28 @@ struct Renderer::Impl final : RenderContext {
       if (fontPx < 1) continue;
       TTF_Font* font = fonts.Get(run.font, fontPx);
       if (!font) continue;
-      TextEntry* t = TextTexture(font, run.text);
+      TextEntry* t = TextTexture(font, run.text, c);
       if (!t) continue;
-      Modulate(t->texture, c);
+      SDL_SetTextureAlphaMod(t->texture, Byte(c.a));
       SDL_FRect dst{origin.x + run.position.x * k.x, origin.y + run.position.y * k.y, static_cast<float>(t->w),
                     static_cast<float>(t->h)};
       SDL_RenderCopyF(sdl, t->texture, nullptr, &dst);
     }
   }
 
-  TextEntry* TextTexture(TTF_Font* font, const std::string& text) {
-    std::string key = std::to_string(reinterpret_cast<uintptr_t>(font)) + '\x1f' + text;
+  // The run drawn in its colour (alpha aside, which is applied when copying): a
+  // copy that needs no colour modulation is the software renderer's fast blend.
+  TextEntry* TextTexture(TTF_Font* font, const std::string& text, Color color) {
+    const SDL_Color rgb{Byte(color.r), Byte(color.g), Byte(color.b), 255};
+    std::string& key = textKey;
+    key.clear();
+    fmt::format_to(std::back_inserter(key), "{:x}/{:02x}{:02x}{:02x}\x1f{}", reinterpret_cast<uintptr_t>(font), rgb.r,
+                   rgb.g, rgb.b, text);
     if (auto it = texts.find(key); it != texts.end()) {
       it->second.lastFrame = frame;
       return &it->second;
     }
-    SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+    SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.c_str(), rgb);
     if (!s) return nullptr;
     TextEntry e;
     e.texture = SDL_CreateTextureFromSurface(sdl, s);
@@ -530,7 +896,7 @@ struct Renderer::Impl final : RenderContext {
     if (!e.texture) return nullptr;
     SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
     e.lastFrame = frame;
-    return &texts.emplace(std::move(key), e).first->second;
+    return &texts.emplace(key, e).first->second;
   }
 
   // ---- clipping
@@ -578,11 +944,13 @@ struct Renderer::Impl final : RenderContext {
 
     SDL_RenderSetClipRect(sdl, nullptr);
     SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
-    SDL_RenderClear(sdl);
+    SDL_Rect vr = ViewClip();
+    if (!target || vr.x > 0 || vr.y > 0 || vr.w < output.x || vr.h < output.y) {  // letterbox bars
+      SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+      SDL_RenderClear(sdl);
+    }
     Color bg = cam ? cam->backgroundColor : Color::FromBytes(0xFF, 0xF6, 0xE5);
     SDL_SetRenderDrawColor(sdl, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
-    SDL_Rect vr = ViewClip();
     SDL_RenderFillRect(sdl, &vr);
 
     clips.clear();
@@ -639,6 +1007,12 @@ struct Renderer::Impl final : RenderContext {
       if (frame - kv.second.lastFrame <= kTextIdleFrames) return false;
       SDL_DestroyTexture(kv.second.texture);
       return true;
+    });
+    std::erase_if(layouts, [&](auto& kv) { return frame - kv.second.lastFrame > kTextIdleFrames; });
+    // Turns seen once are forgotten soon; kept ones go with the idle rasters.
+    std::erase_if(turned, [&](auto& kv) {
+      uint64_t idle = frame - kv.second.lastFrame;
+      return kv.second.pixels.empty() ? idle > 2 : idle > kTurnedIdleFrames;
     });
   }
 };

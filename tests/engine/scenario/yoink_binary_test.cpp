@@ -52,7 +52,7 @@ TEST(ScenarioBinary, ExitCodesAndMessages) {
   const std::vector<Case> cases = {
       {"--version", 0, "yoink "},
       {"--frobnicate", 2, "frobnicate"},
-      {"--frames 3", 2, "--headless"},
+      {"--bot 1", 2, "--headless"},
       {"--headless --frames lots", 2, "lots"},
       {"--headless --screenshot shot.jpg", 2, "ending in .png"},
       {"--headless --bot 1-x", 2, "1-x"},

@@ -1,0 +1,243 @@
+#include "game/bot/bot.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/input/input.h"
+#include "engine/render/camera.h"
+#include "engine/resources/resources.h"
+#include "engine/scenario/game_host.h"
+#include "game/flow/level_content.h"
+#include "game/game_components.h"
+#include "game/hand/drag_hand.h"
+#include "game/hand/hand_components.h"
+#include "game/hand/hand_hint.h"
+
+#include <fmt/format.h>
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <ostream>
+#include <regex>
+#include <sstream>
+#include <unistd.h>
+
+namespace yoink {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// A profile folder of its own for one run, removed afterwards.
+struct TempProfile {
+  std::string dir;
+  TempProfile() {
+    std::string pattern = (fs::temp_directory_path() / "yoink-bot-XXXXXX").string();
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    if (mkdtemp(buf.data())) dir = buf.data();
+  }
+  ~TempProfile() {
+    std::error_code ec;
+    if (!dir.empty()) fs::remove_all(dir, ec);
+  }
+};
+
+class Run {
+ public:
+  Run(const BotLevel& level, const BotOptions& options) : level_(level), options_(options) {}
+
+  BotResult Play() {
+    result_.name = level_.name;
+    if (profile_.dir.empty()) return Fail("no temporary profile folder");
+    try {
+      Boot();
+    } catch (const std::exception& e) {
+      return Fail(e.what());
+    }
+    return Drive();
+  }
+
+ private:
+  void Boot() {
+    host_ = std::make_unique<SceneHost>([](Engine& e) {
+      RegisterGameComponents(e.Components());
+      RegisterHandComponents(e.Components());
+    });
+    BootSettings s;
+    s.profileDir = profile_.dir;
+    s.contentDir = options_.contentDir;
+    s.logToStderr = false;
+    s.withAudio = false;
+    s.withRenderer = !options_.screenshotDir.empty();
+    host_->Boot(s);
+    Engine& e = *host_->GetEngine();
+    GameObject* cam = e.GetScene().CreateObject("Main Camera");
+    cam->SetTag("MainCamera");
+    cam->GetTransform().SetPosition({0, 0, -10});
+    cam->AddComponent<Camera>();
+    if (!level_.file.empty()) {
+      std::ifstream in(level_.file);
+      if (!in) throw std::runtime_error(level_.file + ": cannot be read");
+      std::stringstream ss;
+      ss << in.rdbuf();
+      e.GetResources().InstantiateJson(Resources::ParseJson(ss.str(), level_.file), level_.file);
+    } else {
+      e.GetResources().Instantiate(level_.resourcePath);
+    }
+  }
+
+  Engine& E() { return *host_->GetEngine(); }
+  Input& In() { return *host_->GetInput(); }
+  void Frames(float seconds) {
+    for (float t = 0; t < seconds - 1e-6f; t += kFrame) E().Step(kFrame);
+  }
+  glm::vec2 Screen(glm::vec3 world) { return In().WorldToScreen(world); }
+
+  BotResult Fail(std::string why) {
+    result_.won = false;
+    result_.detail = std::move(why);
+    return result_;
+  }
+
+  void Shot(const std::string& what) {
+    if (options_.screenshotDir.empty()) return;
+    std::string err = host_->Screenshot((fs::path(options_.screenshotDir) / (level_.name + "-" + what + ".png")).string());
+    if (!err.empty()) E().GetLog().Error("bot: screenshot {}: {}", what, err);
+  }
+
+  BotResult Drive() {
+    Frames(0.2f);  // the hand records its start 0.1 s in
+    DragHand* hand = E().GetScene().FindObjectOfType<DragHand>();
+    if (!hand) return Fail("no DragHand in the level");
+    Ref<DragHand> handRef = hand;
+    handHint* hint = hand->ObjectHint ? hand->ObjectHint.Get() : E().GetScene().FindObjectOfType<handHint>(true);
+    std::vector<glm::vec3> route;
+    if (hint)
+      for (Transform* c : hint->GetTransform().Children()) route.push_back(c->Position());
+    if (route.empty()) return Fail("no hint path (a handHint with child points)");
+    Shot("start");
+
+    // A tap on the hand where it rests must not take the target.
+    glm::vec2 start = Screen(hand->GetTransform().Position());
+    In().InjectPress(start.x, start.y);
+    E().Step(kFrame);
+    In().InjectRelease();
+    Frames(1.5f);
+    if (!handRef) return Fail("the hand vanished after a tap at its start");
+    if (hand->Outcome() != DragHand::HandOutcome::None)
+      return Fail(hand->Outcome() == DragHand::HandOutcome::Won ? "a tap at the start already wins"
+                                                               : "a tap at the start already loses");
+
+    // Press on the hand, drag through the hint points, release at the last one.
+    const double t0 = E().GetTime().time;
+    glm::vec3 finger = hand->GetTransform().Position();
+    finger.z = 0;
+    glm::vec2 s = Screen(finger);
+    In().InjectPress(s.x, s.y);
+    E().Step(kFrame);
+    float total = 0;
+    for (size_t i = 0; i < route.size(); ++i)
+      total += glm::length(glm::vec2(route[i]) - glm::vec2(i == 0 ? finger : route[i - 1]));
+    float walked = 0;
+    bool midShot = false;
+    for (const glm::vec3& point : route) {
+      glm::vec3 to{point.x, point.y, 0};
+      while (glm::length(to - finger) > 1e-4f) {
+        glm::vec3 gap = to - finger;
+        float step = std::min(glm::length(gap), options_.dragSpeed * kFrame);
+        finger += glm::normalize(gap) * step;
+        walked += step;
+        s = Screen(finger);
+        In().InjectMove(s.x, s.y);
+        E().Step(kFrame);
+        if (!handRef) return Fail("the hand vanished during the drag");
+        if (hand->Outcome() == DragHand::HandOutcome::Lost) return Lost(t0, "touched a trap during the drag");
+        if (!midShot && walked >= total * 0.75f) {
+          Shot("drag");
+          midShot = true;
+        }
+      }
+    }
+    // Let the hand catch up with the finger before letting go.
+    for (float t = 0; t < 2.0f; t += kFrame) {
+      glm::vec3 p = hand->GetTransform().Position();
+      if (glm::length(glm::vec2(p) - glm::vec2(finger)) < 0.05f) break;
+      E().Step(kFrame);
+      if (hand->Outcome() == DragHand::HandOutcome::Lost) return Lost(t0, "touched a trap during the drag");
+    }
+    In().InjectRelease();
+    for (float t = 0; t < options_.timeLimit; t += kFrame) {
+      E().Step(kFrame);
+      if (!handRef) return Fail("the hand vanished after the release");
+      if (hand->Outcome() == DragHand::HandOutcome::Won) {
+        result_.won = true;
+        result_.seconds = static_cast<float>(E().GetTime().time - t0);
+        return result_;
+      }
+      if (hand->Outcome() == DragHand::HandOutcome::Lost) return Lost(t0, "lost after the release");
+    }
+    return Fail(fmt::format("no outcome within {:.0f}s of the release ({})", options_.timeLimit,
+                            hand->Grabbing() ? "still walking back" : "the target was not grabbed"));
+  }
+
+  BotResult Lost(double t0, const std::string& why) {
+    result_.seconds = static_cast<float>(E().GetTime().time - t0);
+    return Fail(why);
+  }
+
+  const BotLevel& level_;
+  const BotOptions& options_;
+  TempProfile profile_;
+  std::unique_ptr<SceneHost> host_;
+  BotResult result_;
+};
+
+}  // namespace
+
+BotResult PlayLevel(const BotLevel& level, const BotOptions& options) { return Run(level, options).Play(); }
+
+std::vector<int> AvailableLevels(const std::string& contentDir) {
+  std::vector<int> out;
+  fs::path dir = fs::path(contentDir.empty() ? std::string(YOINK_CONTENT_DIR) : contentDir) / "Level";
+  std::error_code ec;
+  static const std::regex kName("lv([0-9]+)\\.json");
+  for (const auto& entry : fs::directory_iterator(dir, ec)) {
+    std::smatch m;
+    std::string name = entry.path().filename().string();
+    if (std::regex_match(name, m, kName)) out.push_back(std::atoi(m[1].str().c_str()));
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+std::string BotLine(const BotResult& r) {
+  if (r.won) return fmt::format("{} win {:.1f}s", r.name, r.seconds);
+  if (r.seconds > 0) return fmt::format("{} lose {:.1f}s: {}", r.name, r.seconds, r.detail);
+  return fmt::format("{} fail: {}", r.name, r.detail);
+}
+
+int RunBot(const BotOptions& options, std::ostream& out) {
+  std::vector<int> levels = options.all ? AvailableLevels(options.contentDir) : options.levels;
+  if (options.list) {
+    for (int n : levels) out << "lv" << n << "\n";
+    out << levels.size() << " levels\n";
+    return 0;
+  }
+  int passed = 0, failed = 0;
+  for (int n : levels) {
+    BotLevel level{fmt::format("lv{}", n), fmt::format("Level/lv{}", n), ""};
+    BotResult r = PlayLevel(level, options);
+    out << BotLine(r) << "\n" << std::flush;
+    (r.won ? passed : failed)++;
+  }
+  out << passed << " passed, " << failed << " failed\n";
+  return failed == 0 && passed > 0 ? 0 : 1;
+}
+
+}  // namespace yoink

@@ -1,0 +1,19 @@
+#include "game/hand/hand_components.h"
+
+#include "engine/core/component_registry.h"
+#include "game/hand/drag_hand.h"
+#include "game/hand/hand_hint.h"
+#include "game/hand/manager_light.h"
+#include "game/hand/tutorial.h"
+
+namespace yoink {
+
+void RegisterHandComponents(ComponentRegistry& registry) {
+  registry.Register<DragHand>();
+  registry.Register<handHint>();
+  registry.Register<Tutorial>();
+  registry.Register<ManagerLight>();
+  registry.Register<InsOutline>();
+}
+
+}  // namespace yoink

@@ -1,0 +1,103 @@
+#include "tests/game/flow/flow_fixture.h"
+
+#include "engine/ui/image.h"
+#include "game/ui/game_play.h"
+#include "game/ui/home.h"
+#include "game/ui/list_level.h"
+#include "game/ui/ui_controller.h"
+
+namespace yoink::testing {
+namespace {
+
+class UIControllerTest : public FlowFixture {
+ protected:
+  void AddToScene(Scene& scene, GameObject& root) override {
+    auto screen = [&](const char* name) {
+      GameObject* o = scene.CreateObject(name, &root);
+      o->SetActive(false);
+      return o;
+    };
+    ui_ = root.AddComponent<UIController>();
+    ui_->home = Ref<Home>(screen("Home")->AddComponent<Home>());
+    ui_->listLevel = Ref<ListLevel>(screen("ListLevel")->AddComponent<ListLevel>());
+    ui_->gamePlay = Ref<GamePlay>(screen("GamePlay")->AddComponent<GamePlay>());
+    ui_->panelPopup = Ref<Image>(screen("Panel")->AddComponent<Image>());
+    ui_->fadeScreen = Ref<Image>(screen("Fade")->AddComponent<Image>());
+  }
+  // Boots and waits for the first screen (configuration arrives after consent).
+  void Launch() {
+    Boot();
+    Seconds(2.0f);
+  }
+  bool Shown(const Component* screen) const { return screen && screen->Object().ActiveSelf(); }
+
+  UIController* ui_ = nullptr;
+};
+
+TEST_F(UIControllerTest, FirstLaunchGoesStraightIntoTheFirstLevelAndTheNextShowsHome) {
+  Launch();
+  EXPECT_TRUE(capture_->Contains("Init UI Game"));
+  EXPECT_EQ(Loaded(), "Level_lv1");
+  EXPECT_TRUE(Shown(ui_->gamePlay.Get()));
+  EXPECT_FALSE(Shown(ui_->home.Get()));
+  EXPECT_EQ(ui_->currentState, UIController::State::Play);
+  EXPECT_FALSE(SectionSettings::FirstOpen());
+  Quit();
+  Launch();
+  EXPECT_TRUE(Shown(ui_->home.Get()));
+  EXPECT_FALSE(game_->currentLevelPrefab) << "no level behind the home screen";
+}
+
+TEST_F(UIControllerTest, TheLastLevelOpensTheLevelGridEvenOnAFirstLaunch) {
+  Boot([](GameController&) {
+    SectionSettings::SetLastLevel(780);
+    SectionSettings::SetCurrentLevel(780);
+  });
+  Seconds(2.0f);
+  EXPECT_TRUE(Shown(ui_->listLevel.Get()));
+  EXPECT_FALSE(Shown(ui_->home.Get()));
+  EXPECT_TRUE(SectionSettings::FirstOpen()) << "the first launch is still to come";
+}
+
+TEST_F(UIControllerTest, SkipLevelsStoresTheSumAndClampsOnlyTheLastLevel) {
+  Launch();
+  game_->currentLevelID = 775;
+  ui_->SkipLevels();
+  EXPECT_EQ(SectionSettings::CurrentLevel(), 785);
+  EXPECT_EQ(SectionSettings::LastLevel(), 780);
+}
+
+TEST_F(UIControllerTest, BackdropFadesToItsAlphaAndOut) {
+  Launch();
+  Image& panel = *ui_->panelPopup;
+  ui_->FadeInPanel();
+  EXPECT_TRUE(panel.Object().ActiveSelf());
+  EXPECT_FLOAT_EQ(panel.GetColor().a, 0.0f) << "it starts from clear";
+  Seconds(0.125f);
+  EXPECT_NEAR(panel.GetColor().a, UIController::kPanelAlpha / 2, 0.05f);
+  Seconds(0.2f);
+  EXPECT_FLOAT_EQ(panel.GetColor().a, UIController::kPanelAlpha);
+  ui_->FadeOutPanel();
+  Seconds(0.3f);
+  EXPECT_FALSE(panel.Object().ActiveSelf());
+}
+
+TEST_F(UIControllerTest, ScreenSwitchHappensAtFullCover) {
+  Launch();
+  Image& fade = *ui_->fadeScreen;
+  float coverAtSwitch = -1;
+  double switchedAt = -1;
+  const double start = engine_->GetTime().time;
+  ui_->StartFadeScreen(Callback<>([&] {
+    coverAtSwitch = fade.GetColor().a;
+    switchedAt = engine_->GetTime().time - start;
+  }));
+  EXPECT_TRUE(fade.Object().ActiveSelf());
+  Seconds(1.2f);
+  EXPECT_NEAR(switchedAt, 0.5, 2.0 / 60.0);
+  EXPECT_FLOAT_EQ(coverAtSwitch, 1.0f);
+  EXPECT_FALSE(fade.Object().ActiveSelf()) << "the fade screen goes once it has cleared";
+}
+
+}  // namespace
+}  // namespace yoink::testing
