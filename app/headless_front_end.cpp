@@ -11,6 +11,7 @@
 #include "engine/scenario/scenario_commands.h"
 #include "engine/scenario/scenario_run.h"
 #include "game/ads/ads_components.h"
+#include "game/bot/bot.h"
 #include "game/game_components.h"
 #include "game/publisher_sdk/services_boot.h"
 #include "game/scenario/game_scenario_commands.h"
@@ -43,8 +44,10 @@ void AddAllCommands(ScenarioCommands& commands) {
 
 int RunHeadless(const AppOptions& o, std::chrono::steady_clock::time_point launch) {
   if (!o.bot.empty()) {
-    std::cout << "no levels yet: the bot has nothing to play\n0 passed, 0 failed\n";
-    return 1;
+    BotOptions b;
+    b.levels = o.botLevels;
+    b.all = o.botAll;
+    return RunBot(b, std::cout);
   }
 
   // The first boot counts from the launch; a scripted relaunch from its own boot.

@@ -5,6 +5,8 @@
 
 #include "engine/core/engine.h"
 #include "engine/scenario/game_host.h"
+#include "game/game_components.h"
+#include "game/publisher_sdk/services_boot.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -84,6 +86,34 @@ void BM_HeadlessGameStart(benchmark::State& state) {
   state.counters["ratio_to_bare_sdl"] = benchmark::Counter(bare > 0 ? game / bare : 0);
 }
 BENCHMARK(BM_HeadlessGameStart)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The real game: its components, the publisher services and the main scene with
+// every manager and screen, to its first frame; a returning player's profile
+// (consent answered), so the first screen opens in that frame or the next.
+void BM_MainSceneStart(benchmark::State& state) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  Profile profile;
+  SceneHost host([](Engine& e, const BootSettings& b) {
+    RegisterGameComponents(e.Components());
+    InstallPublisherServices(e, b, Clock::now());
+  });
+  BootSettings settings;
+  settings.profileDir = profile.dir;
+  settings.logToStderr = false;
+  settings.scene = "Scenes/Main";
+  GameStart(host, settings);
+  double bare = 0, game = 0;
+  for (auto _ : state) {
+    bare += BareSdlStart();
+    double g = GameStart(host, settings);
+    game += g;
+    state.SetIterationTime(g);
+  }
+  state.counters["bare_sdl_ms"] = benchmark::Counter(bare * 1000.0 / static_cast<double>(state.iterations()));
+  state.counters["ratio_to_bare_sdl"] = benchmark::Counter(bare > 0 ? game / bare : 0);
+}
+BENCHMARK(BM_MainSceneStart)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace yoink

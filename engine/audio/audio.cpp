@@ -36,12 +36,27 @@ const Audio* gDeviceOwner = nullptr;
 
 int MixerVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
-bool ReadBytes(const std::string& file, std::string& out) {
-  std::ifstream in(file, std::ios::binary);
+// Reads a whole file in one go (sized from the end position): clips are megabytes,
+// and copying them a character at a time was most of the game's start-up.
+// `limit`: read no more than this many bytes from the start; `fileSize` gets the
+// whole file's size.
+bool ReadBytes(const std::string& file, std::string& out, size_t* fileSize = nullptr,
+               size_t limit = std::string::npos) {
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
   if (!in) return false;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+  const std::streamoff size = in.tellg();
+  if (size < 0) return false;
+  if (fileSize) *fileSize = static_cast<size_t>(size);
+  const std::streamoff wanted = std::min<std::streamoff>(size, static_cast<std::streamoff>(std::min<size_t>(limit, PTRDIFF_MAX)));
+  out.resize(static_cast<size_t>(wanted));
+  in.seekg(0);
+  in.read(out.data(), wanted);
+  return static_cast<std::streamoff>(in.gcount()) == wanted;
 }
+
+// A silent engine never hands a clip to the mixer: a WAV file's header says all
+// it needs (its length), so only the start of the file is read.
+constexpr size_t kWavHeaderBytes = 4096;
 
 }  // namespace
 
@@ -98,7 +113,8 @@ AudioClipPtr Audio::LoadClip(std::string_view path) {
   std::string ogg = *ResourceFile(contentDir, path, ".ogg");
   std::string bytes, file;
   bool isOgg = false;
-  if (ReadBytes(wav, bytes)) {
+  size_t wavSize = std::string::npos;
+  if (ReadBytes(wav, bytes, &wavSize, open_ ? std::string::npos : kWavHeaderBytes)) {
     file = wav;
   } else if (ReadBytes(ogg, bytes)) {
     file = ogg;
@@ -109,7 +125,7 @@ AudioClipPtr Audio::LoadClip(std::string_view path) {
   }
   SoundInfo info;
   try {
-    info = isOgg ? ReadOggInfo(bytes) : ReadWavInfo(bytes);
+    info = isOgg ? ReadOggInfo(bytes) : ReadWavInfo(bytes, wavSize);
   } catch (const SoundFormatError& e) {
     engine_.GetLog().Error("audio: clip \"{}\": {}: {}", path, file, e.what());
     return nullptr;

@@ -23,7 +23,8 @@ uint64_t U64(std::string_view b, size_t at) {
 
 }  // namespace
 
-SoundInfo ReadWavInfo(std::string_view b) {
+SoundInfo ReadWavInfo(std::string_view b, size_t fileSize) {
+  if (fileSize == std::string_view::npos) fileSize = b.size();
   if (b.size() < 12 || b.substr(0, 4) != "RIFF" || b.substr(8, 4) != "WAVE")
     throw SoundFormatError("not a RIFF/WAVE file (no \"RIFF....WAVE\" header)");
   SoundInfo info;
@@ -47,7 +48,7 @@ SoundInfo ReadWavInfo(std::string_view b) {
     } else if (id == "data") {
       if (!haveFormat) throw SoundFormatError("data chunk comes before the fmt chunk");
       // A truncated file (size larger than what is there) plays what there is.
-      size_t available = b.size() - body;
+      size_t available = fileSize > body ? fileSize - body : 0;
       size_t bytes = size < available ? size : available;
       info.length = static_cast<double>(bytes) / byteRate;
       return info;

@@ -27,7 +27,9 @@ class SoundFormatError : public std::runtime_error {
 // Reads the length of a RIFF/WAVE file (PCM, float or any codec with a byte
 // rate) or an Ogg Vorbis/Opus stream (last granule position over the rate).
 // Throws SoundFormatError naming the bad field and value.
-SoundInfo ReadWavInfo(std::string_view bytes);
+// `fileSize`: the whole file's size when `bytes` holds only its start (a silent
+// engine reads just the header); by default the bytes are the whole file.
+SoundInfo ReadWavInfo(std::string_view bytes, size_t fileSize = std::string_view::npos);
 SoundInfo ReadOggInfo(std::string_view bytes);
 
 class AudioClip {

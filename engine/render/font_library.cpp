@@ -86,6 +86,9 @@ _TTF_Font* FontLibrary::Get(const FontSpec& style, int pixelSize) {
     log_.Error("font \"{}\" did not open: {}", file, TTF_GetError());
     return nullptr;
   }
+  // The game's text is large and round: unhinted outlines look the same and skip
+  // the font's hinting program, which was most of the cost of a word's first use.
+  TTF_SetFontHinting(font, TTF_HINTING_NONE);
   open_.emplace(key, font);
   return font;
 }

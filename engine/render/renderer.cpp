@@ -617,10 +617,45 @@ struct Renderer::Impl final : RenderContext {
     if (color.a <= 0) return;
     glm::vec2 p0 = ToPixel({rect.x, rect.y}), p1 = ToPixel({rect.x + rect.w, rect.y + rect.h});
     glm::vec2 lo = glm::min(p0, p1), hi = glm::max(p0, p1);
+    if (target) {
+      FillHeadless(lo, hi, color);
+      return;
+    }
     SDL_FRect r{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
     SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(sdl, Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a));
     SDL_RenderFillRectF(sdl, &r);
+  }
+
+  // Headless: the rectangle's pixels (those whose centres it covers) blended straight
+  // into the image, a row at a time. Screens are full of full-screen panels and
+  // backdrops; the software renderer's own blended fill was most of a frame.
+  void FillHeadless(glm::vec2 lo, glm::vec2 hi, Color color) {
+    SDL_Rect clip = CurrentClip();
+    const int x0 = std::max(clip.x, static_cast<int>(std::lround(lo.x)));
+    const int x1 = std::min(clip.x + clip.w, static_cast<int>(std::lround(hi.x)));
+    const int y0 = std::max(clip.y, static_cast<int>(std::lround(lo.y)));
+    const int y1 = std::min(clip.y + clip.h, static_cast<int>(std::lround(hi.y)));
+    if (x0 >= x1 || y0 >= y1) return;
+    const uint32_t a = Byte(color.a);
+    const uint32_t src = (a << 24) | (Mul255(Byte(color.r), a) << 16) | (Mul255(Byte(color.g), a) << 8) | Mul255(Byte(color.b), a);
+    for (int y = y0; y < y1; ++y) {
+      auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) + static_cast<ptrdiff_t>(y) * target->pitch);
+      if (a == 255) {
+        std::fill(row + x0, row + x1, src);
+        continue;
+      }
+      // OverPremultiplied with the colour fixed: no branch, so the loop vectorises.
+      const uint32_t inv = 255 - a;
+      for (int x = x0; x < x1; ++x) {
+        const uint32_t dst = row[x];
+        uint32_t rb = (dst & 0x00FF00FFu) * inv + 0x00800080u;
+        rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+        uint32_t ag = ((dst >> 8) & 0x00FF00FFu) * inv + 0x00800080u;
+        ag = (ag + ((ag >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
+        row[x] = src + (rb | ag);
+      }
+    }
   }
 
   void DrawTriangles(std::span<const DrawVertex> vertices, std::span<const int> indices, const Sprite* texture) override {

@@ -31,6 +31,7 @@ void SoundManager::Describe(TypeBuilder<SoundManager>& t) {
       .Field("touchFailer", &SoundManager::touchFailer)
       .Field("touchTrap", &SoundManager::touchTrap)
       .Field("volSound", &SoundManager::volSound)
+      .Field("currentMusicList", &SoundManager::currentMusicList)
       .Method("PlayAudioClip", &SoundManager::PlayAudioClip)
       .Method("PlaySoundFail", &SoundManager::PlaySoundFail)
       .Method("PlayTrueSound", &SoundManager::PlayTrueSound)
@@ -171,6 +172,10 @@ void SoundManager::StartFade(std::function<void()> midpoint) {
 void SoundManager::PlayBackgroundSound(const std::vector<std::string>& listBg) {
   if (!musicEnable || !backgroundSound) return;
   if (listBg.empty()) GetEngine().GetLog().Warning("SoundManager: the playlist is empty; no new music");
+  currentMusicList = listBg == listMusicGamePlay      ? "listMusicGamePlay"
+                     : listBg == listMusicMainMenu    ? "listMusicMainMenu"
+                     : listBg == listMusicSelectLevel ? "listMusicSelectLevel"
+                                                      : "";
   if (backgroundSound->clip.empty()) {
     backgroundSound->SetClip(PickRandom(listBg));
     backgroundSound->Play();

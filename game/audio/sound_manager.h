@@ -56,6 +56,9 @@ class SoundManager : public Component {
   bool soundEnable = true;
   bool musicEnable = true;
   std::string currentPlayAudioClip;      // the last effect played
+  // The playlist the music was last switched to ("listMusicGamePlay", ...; "" none
+  // or another list): what a player hears, readable by scripts and the inspector.
+  std::string currentMusicList;
   RoutineHandle coFadeBackgroundSound;   // the running music fade, if any
 
   // ---- switches: the getter reads the manager's flag, the setter also stores it.

@@ -62,7 +62,7 @@ TEST(ScenarioBinary, ExitCodesAndMessages) {
        "fail.txt:2: expect active Nobody: expected Nobody active, found it inactive or missing"},
       {"--headless --script " + (dir / "ok.txt").string(), 0, ""},
       {"--headless --frames 2 " + profile, 0, "started in"},
-      {"--headless --bot all " + profile, 1, "no levels yet"},
+      {"--headless --bot 9999 " + profile, 1, "lv9999 fail"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);

@@ -1,0 +1,148 @@
+// The win and lose popups on the real screens: saved progress on opening, the way
+// on after the last levels, the next button's first second, the skip-levels offer
+// after a streak, the titles, and the lose popup's paid skip.
+
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "game/ui/game_play.h"
+#include "game/ui/panel_popups.h"
+#include "tests/game/ui/screens_fixture.h"
+
+#include <set>
+
+namespace yoink::testing {
+namespace {
+
+using OutcomePopups = ScreensFixture;
+
+TEST_F(OutcomePopups, WinOpeningAdvancesProgressUnlessBonusOrBelowTheTop) {
+  struct Case { int current, last; bool bonus; int wantCurrent, wantLast; };
+  const Case cases[] = {
+      {5, 5, false, 6, 6},        // the highest open level: both move on
+      {3, 8, false, 4, 8},        // an older level: only the current level moves
+      {5, 5, true, 5, 5},         // a bonus level moves nothing
+      {780, 780, false, 780, 780} // the last level stays the last
+  };
+  for (const Case& c : cases) {
+    Progress(c.current, c.last);
+    SectionSettings::SetBonusLevelEnabled(c.bonus);
+    win_->OnOpen();
+    EXPECT_EQ(game_->currentLevelID, c.wantCurrent) << c.current << "/" << c.last;
+    EXPECT_EQ(SectionSettings::CurrentLevel(), c.wantCurrent) << c.current << "/" << c.last;
+    EXPECT_EQ(SectionSettings::LastLevel(), c.wantLast) << c.current << "/" << c.last;
+    win_->OnClose();
+  }
+}
+
+TEST_F(OutcomePopups, NextAfterLevel779LoadsTheLastLevel) {
+  Progress(779, 779);
+  game_->playBeforeLastLevel = true;
+  win_->OnOpen();
+  Seconds(1.1f);
+  win_->buttonNext->Click();
+  Frames(1);
+  EXPECT_FALSE(Shown(win_));
+  EXPECT_EQ(SectionSettings::CurrentLevel(), 780);
+  EXPECT_EQ(hud_->levelName->GetText(), "LEVEL 780") << "the last level is loaded";
+}
+
+TEST_F(OutcomePopups, NextAfterLevel780GoesToTheGridFromLevelOne) {
+  Progress(780, 780);
+  game_->playBeforeLastLevel = false;
+  win_->OnOpen();
+  EXPECT_EQ(game_->currentLevelID, 780);
+  Seconds(1.1f);
+  win_->buttonNext->Click();
+  Frames(1);
+  EXPECT_EQ(game_->currentLevelID, 1);
+  EXPECT_EQ(SectionSettings::CurrentLevel(), 1);
+  EXPECT_TRUE(Shown(grid_));
+  EXPECT_FALSE(capture_->Contains("Level/lv"));
+}
+
+TEST_F(OutcomePopups, NextButtonsIgnorePressesDuringTheFirstSecond) {
+  Progress(5, 5);
+  win_->OnOpen();
+  win_->buttonNext->Click();
+  Seconds(0.5f);
+  win_->buttonNext->Click();
+  EXPECT_TRUE(Shown(win_)) << "a press in the first second does nothing";
+  EXPECT_FALSE(win_->buttonNext->IsInteractable());
+  Seconds(0.6f);
+  EXPECT_TRUE(win_->buttonNext->IsInteractable());
+  win_->OnClose();
+
+  lose_->OnOpen();
+  lose_->buttonNext->Click();
+  EXPECT_FALSE(capture_->Contains("ShowReward SkipLevelOnLossRewarded"));
+  Seconds(1.1f);
+  lose_->buttonNext->Click();
+  EXPECT_TRUE(capture_->Contains("ShowReward SkipLevelOnLossRewarded"));
+}
+
+TEST_F(OutcomePopups, SkipOfferOpensAfterFiveWinsOnATenthLevel) {
+  GameObject* popupObj = engine_->GetScene().CreateObject("SkipLevelsPopup");
+  popupObj->AddComponent<SkipLevelsPopup>();
+  popupObj->SetActive(false);
+  ui_->skipLevelsPopup = popupObj;
+  struct Case { int version, streak, level; bool offered; int streakAfter; };
+  const Case cases[] = {
+      {1, 4, 9, true, 0},    // the fifth win in a row opens level 10
+      {3, 6, 19, true, 0},
+      {0, 4, 9, false, 4},   // other balancing versions count nothing
+      {1, 3, 9, false, 4},   // only four in a row
+      {1, 4, 11, false, 5},  // level 12 is no tenth level
+  };
+  for (const Case& c : cases) {
+    config_->balancingVersion = c.version;
+    game_->succeededLvlsInARow = c.streak;
+    Progress(c.level, c.level);
+    SectionSettings::SetBonusLevelEnabled(false);
+    win_->OnOpen();
+    Seconds(0.9f);
+    EXPECT_FALSE(popupObj->ActiveSelf()) << "not before the second is up";
+    Seconds(0.2f);
+    EXPECT_EQ(popupObj->ActiveSelf(), c.offered) << "version " << c.version << " level " << c.level;
+    EXPECT_EQ(game_->succeededLvlsInARow, c.streakAfter) << "version " << c.version << " level " << c.level;
+    win_->OnClose();
+    popupObj->SetActive(false);
+  }
+}
+
+TEST_F(OutcomePopups, WinTitlesComeFromTheFirstFiveLoseTitlesFromAllSix) {
+  SectionSettings::SetBonusLevelEnabled(true);
+  std::set<std::string> winTitles, loseTitles;
+  for (int i = 0; i < 200; ++i) {
+    win_->OnOpen();
+    winTitles.insert(win_->tittleText->GetText());
+    win_->OnClose();
+    lose_->OnOpen();
+    loseTitles.insert(lose_->tittleText->GetText());
+    lose_->OnClose();
+  }
+  EXPECT_EQ(winTitles.size(), 5u);
+  EXPECT_EQ(winTitles.count("Goal!"), 0u);
+  EXPECT_EQ(loseTitles.size(), 6u);
+}
+
+TEST_F(OutcomePopups, LoseSkipPaysByVideoAndAdvancesEvenABonusLevel) {
+  Progress(5, 5);
+  SectionSettings::SetBonusLevelEnabled(true);
+  lose_->OnOpen();
+  EXPECT_EQ(EventCount("RVSuggested:SkipLevelOnLossRewarded"), 1);
+  Seconds(1.1f);
+  lose_->buttonNext->Click();
+  services_->Mediation().CloseHouseAd();  // closed before the end: no reward
+  Frames(2);
+  EXPECT_TRUE(Shown(lose_));
+  EXPECT_EQ(SectionSettings::CurrentLevel(), 5);
+
+  lose_->buttonNext->Click();
+  FinishVideo();
+  EXPECT_FALSE(Shown(lose_));
+  EXPECT_EQ(SectionSettings::LastLevel(), 6);
+  EXPECT_EQ(SectionSettings::CurrentLevel(), 6);
+}
+
+}  // namespace
+}  // namespace yoink::testing

@@ -1,0 +1,164 @@
+#pragma once
+// The game's screens in a real headless engine: a booted game host on a temporary
+// profile, the publisher services with ads ready, the long-lived controllers, and
+// the screen prefabs of content/Prefabs/UI under one canvas, wired to the screen
+// controller the way the main scene wires them. The scene has no fade image, so
+// screen switches happen at once.
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/render/camera.h"
+#include "engine/render/renderer.h"
+#include "engine/resources/resources.h"
+#include "engine/scenario/game_host.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "game/ads/ads_manager.h"
+#include "game/ads/bridge.h"
+#include "game/flow/game_config.h"
+#include "game/flow/game_controller.h"
+#include "game/flow/section_settings.h"
+#include "game/game_components.h"
+#include "game/publisher_sdk/publisher_services.h"
+#include "game/ui/game_play.h"
+#include "game/ui/home.h"
+#include "game/ui/list_level.h"
+#include "game/ui/lose_popup.h"
+#include "game/ui/ui_controller.h"
+#include "game/ui/win_popup.h"
+#include "tests/game/publisher_sdk/services_fixture.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace yoink::testing {
+
+class ScreensFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static std::atomic<int> n{0};
+    dir_ = std::filesystem::temp_directory_path() / ("yoink-screens-" + std::to_string(getpid()) + "-" + std::to_string(n++));
+    std::filesystem::create_directories(dir_);
+    host_ = std::make_unique<SceneHost>([](Engine& e) { RegisterGameComponents(e.Components()); });
+    BootSettings s;
+    s.profileDir = dir_.string();
+    s.logToStderr = std::getenv("YOINK_TEST_LOG") != nullptr;
+    s.withAudio = false;
+    s.screenWidth = Width();
+    s.screenHeight = Height();
+    host_->Boot(s);
+    engine_ = host_->GetEngine();
+    capture_ = std::make_unique<LogCapture>(engine_->GetLog());
+    SectionSettings::Bind(engine_->Preferences());
+    SectionSettings::SetFirstOpen(false);
+    PublisherBoot boot;
+    boot.adsMode = AdsMode::Ready;
+    boot.profileDir = dir_.string();
+    services_ = &PublisherServices::Install(*engine_, boot, TestSettings());
+    services_->AnswerConsent(true);
+    BuildScene();
+  }
+
+  void TearDown() override {
+    engine_->GetScene().Clear();
+    SectionSettings::Bind(nullptr);
+    capture_.reset();
+    host_->Kill();
+    std::filesystem::remove_all(dir_);
+  }
+
+  virtual int Width() const { return 1080; }
+  virtual int Height() const { return 1920; }
+
+  void BuildScene() {
+    Scene& scene = engine_->GetScene();
+    GameObject* cam = scene.CreateObject("Main Camera");
+    cam->SetTag("MainCamera");
+    cam->GetTransform().SetPosition({0, 0, -10});
+    cam->AddComponent<Camera>();
+
+    GameObject* services = scene.CreateObject("Services");
+    bridge_ = services->AddComponent<Bridge>();
+    ads_ = services->AddComponent<AdsManager>();
+    game_ = services->AddComponent<GameController>();
+    levelParent_ = scene.CreateObject("LevelParent");
+    game_->levelParent = levelParent_;
+
+    GameObject* canvas = CreateUiObject(scene, "Canvas", nullptr);
+    canvas->AddComponent<CanvasScaler>();
+    canvas->AddComponent<Canvas>();
+    Resources& res = engine_->GetResources();
+    home_ = res.Instantiate("Prefabs/UI/Home", canvas)->GetComponent<Home>();
+    grid_ = res.Instantiate("Prefabs/UI/ListLevel", canvas)->GetComponent<ListLevel>();
+    hud_ = res.Instantiate("Prefabs/UI/GamePlay", canvas)->GetComponent<GamePlay>();
+    win_ = res.Instantiate("Prefabs/UI/WinPopup", canvas)->GetComponent<WinPopup>();
+    lose_ = res.Instantiate("Prefabs/UI/LosePopup", canvas)->GetComponent<LosePopup>();
+
+    GameObject* uiObj = scene.CreateObject("UI");
+    ui_ = uiObj->AddComponent<UIController>();
+    ui_->home = home_;
+    ui_->listLevel = grid_;
+    ui_->gamePlay = hud_;
+    ui_->winPopup = win_;
+    ui_->losePopup = lose_;
+    ui_->hintObj = &hud_->btnHintWithImage->Object();
+    ui_->skipObj = &hud_->btnSkipWithImage->Object();
+    Frames(2);  // the screen controller starts with no configuration holder: it opens nothing
+    config_ = services->AddComponent<GameConfig>();
+    Frames(1);
+  }
+
+  void Frames(int n = 1) {
+    for (int i = 0; i < n; ++i) engine_->Step(1.0f / 60.0f);
+  }
+  void Seconds(float s) { engine_->Run(s); }
+
+  // The player is at level `current` with `last` the highest open one.
+  void Progress(int current, int last) {
+    SectionSettings::SetLastLevel(last);
+    SectionSettings::SetCurrentLevel(current);
+    game_->currentLevelID = current;
+  }
+  int EventCount(const std::string& name) const {
+    int count = 0;
+    for (const AnalyticsEvent& e : services_->Analytics().Events()) count += e.name == name;
+    return count;
+  }
+  const AnalyticsEvent* LastEvent(const std::string& name) const {
+    const AnalyticsEvent* found = nullptr;
+    for (const AnalyticsEvent& e : services_->Analytics().Events())
+      if (e.name == name) found = &e;
+    return found;
+  }
+  void FinishVideo() {
+    services_->Mediation().FinishHouseAd();
+    Frames(2);
+  }
+  bool Shown(const Component* c) const { return c && c->Object().ActiveInHierarchy(); }
+
+  std::filesystem::path dir_;
+  std::unique_ptr<SceneHost> host_;
+  Engine* engine_ = nullptr;
+  std::unique_ptr<LogCapture> capture_;
+  PublisherServices* services_ = nullptr;
+  Bridge* bridge_ = nullptr;
+  AdsManager* ads_ = nullptr;
+  GameController* game_ = nullptr;
+  GameConfig* config_ = nullptr;
+  GameObject* levelParent_ = nullptr;
+  UIController* ui_ = nullptr;
+  Home* home_ = nullptr;
+  ListLevel* grid_ = nullptr;
+  GamePlay* hud_ = nullptr;
+  WinPopup* win_ = nullptr;
+  LosePopup* lose_ = nullptr;
+};
+
+}  // namespace yoink::testing
