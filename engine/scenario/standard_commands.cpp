@@ -149,6 +149,19 @@ Check ExpectActive(const Args& a, bool wantActive) {
   };
 }
 
+// A screen is shown when a component of its type is active (its object and all
+// its parents active, the component enabled).
+Check ExpectScreen(const Args& a, bool wantShown) {
+  a.Expect(1, 1);
+  std::string type = a[0];
+  return [type, wantShown](ScenarioRun& run) -> CheckResult {
+    const TypeInfo& t = RequireType(run, type);
+    bool shown = run.GameEngine().GetScene().FindComponentOfType(t) != nullptr;
+    return {shown == wantShown, fmt::format("{} {}", type, wantShown ? "shown" : "not shown"),
+            shown ? "it shown" : "none shown"};
+  };
+}
+
 Check ExpectValue(const Args& a) {
   a.Expect(2, 3);
   auto [type, field] = SplitMember(a, 0, "field");
@@ -439,6 +452,8 @@ void AddStandardCommands(ScenarioCommands& c) {
 
   c.AddExpectation("active", "expect active NAME|tag:TAG", [](const Args& a) { return ExpectActive(a, true); });
   c.AddExpectation("inactive", "expect inactive NAME|tag:TAG", [](const Args& a) { return ExpectActive(a, false); });
+  c.AddExpectation("screen", "expect screen Type", [](const Args& a) { return ExpectScreen(a, true); });
+  c.AddExpectation("no-screen", "expect no-screen Type", [](const Args& a) { return ExpectScreen(a, false); });
   c.AddExpectation("value", "expect value Type.field [OP] VALUE", ExpectValue);
   c.AddExpectation("text", "expect text Type.field|NAME TEXT", ExpectText);
   c.AddExpectation("pref", "expect pref KEY VALUE", ExpectPref);

@@ -136,7 +136,8 @@ void UIController::InitGame(bool) {
     SectionSettings::SetFirstOpen(false);
     if (home) home->OnClose();
     if (game) game->LoadLevel(SectionSettings::CurrentLevel(), true);
-    if (gamePlay) gamePlay->OnOpen();
+    // A level that failed to load has already sent the player to the level grid.
+    if (gamePlay && (!game || game->currentLevelPrefab)) gamePlay->OnOpen();
     if (sound) music = &sound->listMusicGamePlay;
   } else if (current == SectionSettings::TotalLevel()) {
     if (home) home->OnClose();

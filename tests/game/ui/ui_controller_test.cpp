@@ -1,5 +1,7 @@
 #include "tests/game/flow/flow_fixture.h"
 
+#include "engine/render/camera.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "game/ui/game_play.h"
 #include "game/ui/home.h"
@@ -97,6 +99,55 @@ TEST_F(UIControllerTest, ScreenSwitchHappensAtFullCover) {
   EXPECT_NEAR(switchedAt, 0.5, 2.0 / 60.0);
   EXPECT_FLOAT_EQ(coverAtSwitch, 1.0f);
   EXPECT_FALSE(fade.Object().ActiveSelf()) << "the fade screen goes once it has cleared";
+}
+
+}  // namespace
+}  // namespace yoink::testing
+
+namespace yoink::testing {
+namespace {
+
+// The HUD's hint and skip holders and the canvas scaler follow the screen shape.
+class ScreenShapeTest : public FlowFixture {
+ protected:
+  void AddToScene(Scene& scene, GameObject& root) override {
+    GameObject* cam = scene.CreateObject("Main Camera", &root);
+    cam->SetTag("MainCamera");
+    Camera* camera = cam->AddComponent<Camera>();
+    camera->SetViewport(Rect{0, 0, aspect_ * 1000.0f, 1000.0f});
+    UIController* ui = root.AddComponent<UIController>();
+    for (Ref<GameObject>* holder : {&ui->hintObjAnimated, &ui->skipObjAnimated, &ui->hintObj, &ui->skipObj}) {
+      GameObject* o = scene.CreateObject("Holder", &root);
+      o->GetTransform().SetLocalPosition({10, 100, 5});
+      *holder = Ref<GameObject>(o);
+      holders_.push_back(o);
+    }
+    GameObject* canvas = scene.CreateObject("Canvas", &root);
+    scaler_ = canvas->AddComponent<CanvasScaler>();
+    scaler_->SetMatchWidthOrHeight(0.5f);
+    game_->canvasScaler = Ref<CanvasScaler>(scaler_);
+  }
+  float aspect_ = 0.5625f;
+  std::vector<GameObject*> holders_;
+  CanvasScaler* scaler_ = nullptr;
+};
+
+TEST_F(ScreenShapeTest, TallScreensLiftTheButtonsAndMatchWidthWideOnesMatchHeight) {
+  struct Case { float aspect; float match; float y; } cases[] = {
+      {1080.0f / 1920.0f, 0.5f, 100.0f},  // 0.5625 rounds to 0.56: nothing changes
+      {0.46f, 0.0f, 100.0f + 135.0f},     // (1 - 0.46) x 250
+      {0.75f, 1.0f, 100.0f},
+  };
+  for (const Case& c : cases) {
+    aspect_ = c.aspect;
+    holders_.clear();
+    Boot();
+    EXPECT_FLOAT_EQ(scaler_->MatchWidthOrHeight(), c.match) << c.aspect;
+    for (GameObject* h : holders_) {
+      EXPECT_NEAR(h->GetTransform().LocalPosition().y, c.y, 1e-3) << c.aspect;
+    }
+    Stop();
+  }
 }
 
 }  // namespace

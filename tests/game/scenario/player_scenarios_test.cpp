@@ -1,0 +1,51 @@
+// Whole flows played as a player would, through the real program and its main
+// scene: each script in tests/scenarios/ named below runs headless and must hold
+// every expectation (exit 0). A failing script prints its line and what was found.
+
+#include <gtest/gtest.h>
+
+#ifdef YOINK_BINARY
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+namespace yoink {
+namespace {
+
+struct Played {
+  int exitCode = -1;
+  std::string output;
+};
+
+Played PlayScript(const std::string& name) {
+  Played p;
+  const std::string script = std::string(YOINK_FIXTURES_DIR) + "/../scenarios/" + name;
+  const std::string cmd = std::string(YOINK_BINARY) + " --headless --script '" + script + "' 2>&1";
+  FILE* pipe = popen(cmd.c_str(), "r");
+  if (!pipe) return p;
+  char buf[512];
+  while (size_t n = fread(buf, 1, sizeof buf, pipe)) p.output.append(buf, n);
+  int status = pclose(pipe);
+  p.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return p;
+}
+
+class PlayerScenario : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(PlayerScenario, EveryExpectationHolds) {
+  Played p = PlayScript(GetParam());
+  EXPECT_EQ(p.exitCode, 0) << p.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Flows, PlayerScenario, ::testing::Values("first_launch.txt"),
+                         [](const auto& info) {
+                           std::string n = info.param;
+                           return n.substr(0, n.find('.'));
+                         });
+
+}  // namespace
+}  // namespace yoink
+
+#endif  // YOINK_BINARY
