@@ -12,6 +12,7 @@
 #include "engine/scenario/scenario_run.h"
 #include "game/ads/ads_components.h"
 #include "game/bot/bot.h"
+#include "game/flow/section_settings.h"
 #include "game/game_components.h"
 #include "game/publisher_sdk/services_boot.h"
 #include "game/scenario/game_scenario_commands.h"
@@ -33,6 +34,9 @@ constexpr float kFrameDelta = 1.0f / 60.0f;
 void SetUpGame(Engine& engine, const BootSettings& boot, std::chrono::steady_clock::time_point launch) {
   RegisterGameComponents(engine.Components());
   RegisterServicesComponents(engine.Components());
+  // The game's saved settings read and write this launch's preference store.
+  SectionSettings::Bind(engine.Preferences());
+  engine.OnShutdown() += Callback<>([] { SectionSettings::Bind(nullptr); });
   InstallPublisherServices(engine, boot, launch).SetUrlOpener(MakeUrlOpener(engine.GetLog(), boot.headless));
   engine.AddSystem(std::make_unique<StartupTimer>(engine, launch));
 }

@@ -5,6 +5,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/scenario/game_host.h"
+#include "game/flow/section_settings.h"
 #include "game/game_components.h"
 #include "game/publisher_sdk/services_boot.h"
 
@@ -96,6 +97,8 @@ void BM_MainSceneStart(benchmark::State& state) {
   Profile profile;
   SceneHost host([](Engine& e, const BootSettings& b) {
     RegisterGameComponents(e.Components());
+    SectionSettings::Bind(e.Preferences());
+    e.OnShutdown() += Callback<>([] { SectionSettings::Bind(nullptr); });
     InstallPublisherServices(e, b, Clock::now());
   });
   BootSettings settings;

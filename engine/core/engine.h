@@ -109,6 +109,11 @@ class Engine {
   // what they keep in memory. Subscribers add themselves to OnApplicationQuit().
   Callback<>& OnApplicationQuit() { return onApplicationQuit_; }
   void NotifyApplicationQuit() { onApplicationQuit_(); }
+  // The engine is going (quit or kill): the host calls NotifyShutdown once, after the
+  // scene's objects are gone and before the preference store closes, so whatever
+  // holds on to the store (the game's settings) lets go of it.
+  Callback<>& OnShutdown() { return onShutdown_; }
+  void NotifyShutdown() { onShutdown_(); }
 
  private:
   EngineOptions options_;
@@ -127,6 +132,7 @@ class Engine {
   double fixedAccumulator_ = 0;
   bool quitRequested_ = false;
   Callback<> onApplicationQuit_;
+  Callback<> onShutdown_;
   std::string absoluteURL_;
   // Last: the scene goes first, while every service its objects use still exists.
   std::unique_ptr<Scene> scene_;

@@ -116,6 +116,7 @@ void SceneHost::Teardown(bool quitPath) {
   }
   // The objects go first, while the preference store they may write to is open.
   engine_->GetScene().Clear();
+  engine_->NotifyShutdown();
   if (onEngineEnding_) onEngineEnding_(*engine_);
   onEngineEnding_ = nullptr;
   if (input_) input_->SetView(nullptr);
