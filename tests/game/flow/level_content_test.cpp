@@ -123,3 +123,41 @@ TEST_F(LevelContentTest, HintShowsThePathAndHidesTheTutorial) {
 
 }  // namespace
 }  // namespace yoink::testing
+
+#include "engine/input/input.h"
+
+namespace yoink::testing {
+namespace {
+
+// Level content shrinks on screens narrower than 9:16; backgrounds follow the ratio.
+TEST(ScreenScaling, LevelContentAndBackgroundsFollowTheScreenRatio) {
+  struct Case { int w, h; float level, background; } cases[] = {
+      {1080, 1920, 1.0f, 1.0f},
+      {1080, 2340, 1080.0f / 2340.0f / 0.5625f, 1080.0f / 2340.0f / 0.5625f},  // about 0.82
+      {1536, 2048, 1.0f, 1536.0f / 2048.0f / 0.5625f},                        // about 1.33
+  };
+  for (const Case& c : cases) {
+    EngineOptions o;
+    o.logToStderr = false;
+    Engine engine(o);
+    engine.AddSystem(std::make_unique<Input>(c.w, c.h));
+    RegisterFlowComponents(engine.Components());
+    GameObject* level = engine.GetScene().CreateObject("Level");
+    level->SetActive(false);
+    level->GetTransform().SetLocalScale({2, 2, 2});
+    level->AddComponent<ScaleLevelPlay>();
+    GameObject* bg = engine.GetScene().CreateObject("Background");
+    bg->SetActive(false);
+    bg->AddComponent<ScaleScreen>();
+    level->SetActive(true);
+    bg->SetActive(true);
+    EXPECT_NEAR(level->GetTransform().LocalScale().x, 2 * c.level, 1e-4) << c.w << "x" << c.h;
+    EXPECT_NEAR(level->GetTransform().LocalScale().z, 2 * c.level, 1e-4);
+    EXPECT_NEAR(bg->GetTransform().LocalScale().x, c.background, 1e-4);
+    EXPECT_NEAR(bg->GetTransform().LocalScale().y, c.background, 1e-4);
+    EXPECT_FLOAT_EQ(bg->GetTransform().LocalScale().z, 1.0f);
+  }
+}
+
+}  // namespace
+}  // namespace yoink::testing
