@@ -178,12 +178,21 @@ class Run {
       if (hand->Outcome() == DragHand::HandOutcome::Won) {
         result_.won = true;
         result_.seconds = static_cast<float>(E().GetTime().time - t0);
+        WinShot();
         return result_;
       }
       if (hand->Outcome() == DragHand::HandOutcome::Lost) return Lost(t0, "lost after the release");
     }
     return Fail(fmt::format("no outcome within {:.0f}s of the release ({})", options_.timeLimit,
                             hand->Grabbing() ? "still walking back" : "the target was not grabbed"));
+  }
+
+  // The level's own ending, staged as the game controller would, once it has played out.
+  void WinShot() {
+    if (options_.screenshotDir.empty()) return;
+    if (LevelContent* level = E().GetScene().FindObjectOfType<LevelContent>()) level->Win(nullptr);
+    Frames(2.4f);
+    Shot("win");
   }
 
   BotResult Lost(double t0, const std::string& why) {

@@ -5,9 +5,9 @@
 // win, then presses on the hand, drags the pointer through the hint path's
 // points in order, releases over the end of the path and waits for the outcome.
 //
-// A level is won when its hand arrives back with the target and asks the game
-// controller for the win (DragHand::Outcome(), the same moment DoWin is
-// scheduled); lost when the hand asks for the loss, or when nothing happens
+// A level is won when its hand, back with the target, calls for the win
+// (DragHand::Outcome(): the moment GameController::DoWin is called, 1 s after
+// arriving); lost when it calls for the loss, or when nothing ends the level
 // within the time limit.
 //
 //   BotOptions o;
@@ -27,7 +27,8 @@ struct BotOptions {
   std::string contentDir;      // empty: the content folder of the build
   float timeLimit = 40.0f;     // game seconds a level may take to end
   float dragSpeed = 6.0f;      // world units per second along the hint path
-  std::string screenshotDir;   // non-empty: "<name>-start.png" and "<name>-drag.png" there
+  std::string screenshotDir;   // non-empty: "<name>-start.png", "<name>-drag.png" and, on a win,
+                               // "<name>-win.png" (the level's ending staged, 2.4 s on)
 };
 
 // One level to play: a resource path under the content folder, or a level file

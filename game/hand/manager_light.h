@@ -39,7 +39,7 @@ class ManagerLight : public Component {
   bool Check = true;
   int chidSave = 0;
   std::vector<Ref<GameObject>> neoSave;   // anchors wound round now, once each
-  Color mater = Color::FromBytes(0xFF, 0xE2, 0x8A);
+  Color mater = Color::FromBytes(0xA8, 0xD8, 0xFF);
   Color materStart = Color::White();
   Ref<DragHand> hand;
   Ref<Rope> ropeme;
