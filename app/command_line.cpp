@@ -72,6 +72,10 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& out) {
                     bool all = false;
                     return ParseLevelList(s, l, all);
                   });
+  auto* author = app.add_option("--author-hint", out.authorHint,
+                                "Window: play level N alone; the route the hand walks back is written into content/Level/lvN.json as its hint")
+                     ->check(CLI::Range(1, 799));
+  author->excludes(headless)->excludes(script)->excludes(bot);
   windowed->excludes(fullscreen)->excludes(headless);
   fullscreen->excludes(headless);
   script->needs(headless)->excludes(frames)->excludes(shot)->excludes(bot);

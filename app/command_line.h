@@ -23,6 +23,7 @@ struct AppOptions {
   std::string bot;               // as given
   std::vector<int> botLevels;    // parsed; empty with botAll
   bool botAll = false;
+  int authorHint = 0;            // a level number to record a hint for (0: play the game)
 };
 
 // Parses the command line into `out`. Returns an exit code when the program

@@ -13,6 +13,8 @@ struct BootSettings;
 
 // The scene every launch of the game opens: the long-lived managers and screens.
 inline constexpr const char* kMainScene = "Scenes/Main";
+// The bare stage a level is opened on for hint authoring (a camera and nothing else).
+inline constexpr const char* kAuthoringScene = "Scenes/AuthoringStage";
 
 // What every boot of the game sets up on a new engine, before the first scene
 // loads: the game's components, the publisher services for this boot (with the

@@ -11,6 +11,7 @@
 #include "engine/prefs/preference_store.h"
 #include "engine/render/renderer.h"
 #include "engine/scenario/game_host.h"
+#include "game/hand/hint_recorder.h"
 
 #include <SDL.h>
 
@@ -60,9 +61,10 @@ int RunWindow(const AppOptions& o, std::chrono::steady_clock::time_point launch)
   s.url = o.url;
   s.remoteConfig = o.remoteConfig;
   s.remoteConfigFile = o.remoteConfigFile;
-  s.scene = kMainScene;
+  s.scene = o.authorHint > 0 ? kAuthoringScene : kMainScene;
   try {
     host.Boot(s);
+    if (o.authorHint > 0) StartHintAuthoring(*host.GetEngine(), o.authorHint);
   } catch (const std::exception& e) {
     std::cerr << "yoink: the game did not start: " << e.what() << "\n";
     return 1;

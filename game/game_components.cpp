@@ -2,11 +2,14 @@
 
 #include "engine/core/component_registry.h"
 #include "game/ads/ads_components.h"
+#include "game/ads/sponsored_components.h"
 #include "game/audio/sound_components.h"
 #include "game/dark_mode/dark_mode_components.h"
 #include "game/flow/flow_components.h"
 #include "game/hand/hand_components.h"
 #include "game/level_objects/level_objects_components.h"
+#include "game/rewards/rewards_components.h"
+#include "game/shop/shop_components.h"
 #include "game/ui/ui_components.h"
 
 namespace yoink {
@@ -20,6 +23,9 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   RegisterHandComponents(registry);
   RegisterLevelObjectComponents(registry);
   RegisterDarkModeComponents(registry);
+  RegisterShopComponents(registry);
+  RegisterRewardsComponents(registry);
+  RegisterSponsoredComponents(registry);
 }
 
 }  // namespace yoink

@@ -1,5 +1,8 @@
 #include "game/hand/drag_hand.h"
 
+#include "game/shop/shop_catalogue.h"
+#include "game/shop/shop_with_theme.h"
+
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/input/input.h"
@@ -103,6 +106,13 @@ void DragHand::Start() {
   if (!Lvme) GetEngine().GetLog().Warning("DragHand on \"{}\": no LevelContent above it; the hand plays unblocked",
                                        Object().Name());
 
+  // The skin the player chose in the shop, when the shop is there (a level played
+  // alone keeps the sprites its prefab names).
+  if (ShopWithTheme* shop = ShopWithTheme::Find())
+    if (HandItem* skin = shop->GetHand(SectionSettings::HandSkinSelected())) {
+      if (skin->openedHandSprite) openedHand = skin->openedHandSprite;
+      if (skin->grabbingHandSprite) grabbingHand = skin->grabbingHandSprite;
+    }
   if (sprMe && openedHand) sprMe->SetSprite(openedHand);
   SetArmColor(mautay);
   if (handShow) handShow->Object().SetActive(false);

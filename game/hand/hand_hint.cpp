@@ -36,6 +36,8 @@ void handHint::BuildFromChildren() {
 }
 
 void handHint::AddLine(LineRenderer* pos) {
+  // A hidden hint has not started yet: find its line here.
+  if (!lineme) lineme = GetComponent<LineRenderer>();
   if (!pos || !lineme) return;
   const int n = pos->PositionCount();
   std::vector<glm::vec3> points(static_cast<size_t>(n));
@@ -50,6 +52,7 @@ void handHint::AddLine(LineRenderer* pos) {
     GameObject* child = GetScene().CreateObject("Point" + std::to_string(i), &Object());
     child->GetTransform().SetPosition(points[i]);
   }
+  onLineAdded();
 }
 
 }  // namespace yoink

@@ -9,6 +9,7 @@
 // hint-authoring mode, AddLine turns the route the hand walked back along into
 // such children, so that the level can keep it.
 
+#include "engine/core/callback.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 
@@ -29,6 +30,8 @@ class handHint : public Component {
   bool CheckHint = true;          // the line runs through the children
   Ref<GameObject> PosTarGet;      // authoring: the target
   glm::vec3 PosTarGetSave{0.0f};  // authoring: where the target was at start
+  // Authoring: called after AddLine recorded a route (the hint recorder saves it).
+  Callback<> onLineAdded;
 
   void Start() override;
 

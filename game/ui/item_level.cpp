@@ -1,5 +1,7 @@
 #include "game/ui/item_level.h"
 
+#include "game/shop/theme_manager.h"
+
 #include "engine/core/engine.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -72,6 +74,12 @@ void ItemLevel::UpdateItem() { Apply(StateFor(ID)); }
 void ItemLevel::UpdateDarkItem() { Apply(DarkStateFor(ID)); }
 
 void ItemLevel::Apply(CellState s) {
+  // The chosen theme restyles the cells; without a theme the prefab's pictures stay.
+  if (ThemeManager* theme = ThemeManager::instance) {
+    if (theme->bgLevelPass) bgImagePass = theme->bgLevelPass;
+    if (theme->bgLevelLock) bgImageLock = theme->bgLevelLock;
+    if (theme->bgLevelProcessing) bgImageProcessing = theme->bgLevelProcessing;
+  }
   screens::Show(iconProcessing, false);
   if (bgImage) bgImage->SetSprite(s == CellState::Pass ? bgImagePass : s == CellState::Lock ? bgImageLock : bgImageProcessing);
   if (s == CellState::Processing) screens::Show(iconProcessing, true);

@@ -51,6 +51,7 @@ class ScreensFixture : public ::testing::Test {
     s.profileDir = dir_.string();
     s.logToStderr = std::getenv("YOINK_TEST_LOG") != nullptr;
     s.withAudio = false;
+    s.withRenderer = WithRenderer();
     s.screenWidth = Width();
     s.screenHeight = Height();
     host_->Boot(s);
@@ -74,6 +75,9 @@ class ScreensFixture : public ::testing::Test {
     std::filesystem::remove_all(dir_);
   }
 
+  // Drawing every frame at full size is most of a long test's time: only the
+  // tests that take pictures ask for it.
+  virtual bool WithRenderer() const { return false; }
   virtual int Width() const { return 1080; }
   virtual int Height() const { return 1920; }
 

@@ -18,6 +18,7 @@ struct Shape {
 
 class ScreensLook : public ScreensFixture, public ::testing::WithParamInterface<Shape> {
  protected:
+  bool WithRenderer() const override { return true; }
   int Width() const override { return GetParam().w; }
   int Height() const override { return GetParam().h; }
 
