@@ -90,7 +90,6 @@ int RunWindow(const AppOptions& o, std::chrono::steady_clock::time_point launch)
     const Uint64 now = SDL_GetPerformanceCounter();
     engine.Step(static_cast<float>(static_cast<double>(now - last) / static_cast<double>(ticksPerSecond)));
     last = now;
-    if (input.KeyDown(Key::Escape) || input.KeyDown(Key::Back)) engine.RequestQuit();
 
     // Vsync usually paces the frame already; when it does not, sleep off the rest.
     const int rate = std::max(1, engine.GetTime().targetFrameRate);

@@ -60,6 +60,8 @@ class PrefabBuilder : public FieldReader {
     std::string where;
     GameObject* fileRoot = nullptr;
     GameObject* holder = nullptr;
+    const Component* component = nullptr;  // the component and field being read
+    std::string field;
   };
   struct Pending {
     Context ctx;
@@ -199,7 +201,11 @@ class PrefabBuilder : public FieldReader {
       std::string fieldWhere = where + "." + key;
       const FieldInfo* f = type.FindField(key);
       if (!f) Fail(file, fieldWhere, fmt::format("{} has no field \"{}\"", type.name, key));
-      ctx_ = {file, fieldWhere, root, &comp.Object()};
+      // An override replaces the value the prefab gave: references queued for that
+      // value point into storage the new read frees, so they are dropped first.
+      if (!skipTypeKeys)
+        std::erase_if(pending_, [&](const Pending& p) { return p.ctx.component == &comp && p.ctx.field == key; });
+      ctx_ = {file, fieldWhere, root, &comp.Object(), &comp, key};
       try {
         f->read(comp, value, *this);
       } catch (const FieldError& e) {

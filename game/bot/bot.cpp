@@ -11,6 +11,7 @@
 #include "game/hand/drag_hand.h"
 #include "game/hand/hand_components.h"
 #include "game/hand/hand_hint.h"
+#include "engine/rope/rope.h"
 
 #include <fmt/format.h>
 #include <glm/geometric.hpp>
@@ -23,6 +24,7 @@
 #include <ostream>
 #include <regex>
 #include <sstream>
+#include <ctime>
 #include <unistd.h>
 
 namespace yoink {
@@ -81,7 +83,9 @@ class Run {
     cam->SetTag("MainCamera");
     cam->GetTransform().SetPosition({0, 0, -10});
     cam->AddComponent<Camera>();
-    if (!level_.file.empty()) {
+    if (!level_.jsonText.empty()) {
+      e.GetResources().InstantiateJson(Resources::ParseJson(level_.jsonText, level_.name), level_.name);
+    } else if (!level_.file.empty()) {
       std::ifstream in(level_.file);
       if (!in) throw std::runtime_error(level_.file + ": cannot be read");
       std::stringstream ss;
@@ -117,9 +121,15 @@ class Run {
     if (!hand) return Fail("no DragHand in the level");
     Ref<DragHand> handRef = hand;
     handHint* hint = hand->ObjectHint ? hand->ObjectHint.Get() : E().GetScene().FindObjectOfType<handHint>(true);
-    std::vector<glm::vec3> route;
-    if (hint)
-      for (Transform* c : hint->GetTransform().Children()) route.push_back(c->Position());
+    std::vector<BotStep> route = level_.route;
+    if (level_.straight) {
+      Ref<GameObject> target = hand->target;
+      if (!target) return Fail("no target to drag straight to");
+      route = {BotStep{glm::vec2(target->GetTransform().Position()), 0}};
+    } else if (route.empty() && hint) {
+      for (Transform* c : hint->GetTransform().Children())
+        route.push_back(BotStep{glm::vec2(c->Position()), HoldSecondsInName(c->Owner().Name())});
+    }
     if (route.empty()) return Fail("no hint path (a handHint with child points)");
     Shot("start");
 
@@ -143,11 +153,15 @@ class Run {
     E().Step(kFrame);
     float total = 0;
     for (size_t i = 0; i < route.size(); ++i)
-      total += glm::length(glm::vec2(route[i]) - glm::vec2(i == 0 ? finger : route[i - 1]));
+      total += glm::length(route[i].at - (i == 0 ? glm::vec2(finger) : route[i - 1].at));
+    result_.pathLength = total;
     float walked = 0;
     bool midShot = false;
-    for (const glm::vec3& point : route) {
-      glm::vec3 to{point.x, point.y, 0};
+    auto countWraps = [&] {
+      if (hand->hand) result_.maxWraps = std::max(result_.maxWraps, static_cast<int>(hand->hand->WrapCount()));
+    };
+    for (const BotStep& point : route) {
+      glm::vec3 to{point.at.x, point.at.y, 0};
       while (glm::length(to - finger) > 1e-4f) {
         glm::vec3 gap = to - finger;
         float step = std::min(glm::length(gap), options_.dragSpeed * kFrame);
@@ -158,11 +172,19 @@ class Run {
         E().Step(kFrame);
         if (!handRef) return Fail("the hand vanished during the drag");
         if (hand->Outcome() == DragHand::HandOutcome::Lost) return Lost(t0, "touched a trap during the drag");
+        countWraps();
         if (!midShot && walked >= total * 0.75f) {
           Shot("drag");
           midShot = true;
         }
       }
+      // A hold: the finger stays down and still while the level's timers run.
+      for (float t = 0; t < point.wait - 1e-6f; t += kFrame) {
+        E().Step(kFrame);
+        if (!handRef) return Fail("the hand vanished during a hold");
+        if (hand->Outcome() == DragHand::HandOutcome::Lost) return Lost(t0, "touched a trap during a hold");
+      }
+      result_.waited += point.wait;
     }
     // Let the hand catch up with the finger before letting go.
     for (float t = 0; t < 2.0f; t += kFrame) {
@@ -209,7 +231,19 @@ class Run {
 
 }  // namespace
 
-BotResult PlayLevel(const BotLevel& level, const BotOptions& options) { return Run(level, options).Play(); }
+BotResult PlayLevel(const BotLevel& level, const BotOptions& options) {
+  const std::clock_t c0 = std::clock();
+  BotResult r = Run(level, options).Play();
+  r.cpuSeconds = static_cast<float>(std::clock() - c0) / CLOCKS_PER_SEC;
+  return r;
+}
+
+float HoldSecondsInName(const std::string& pointName) {
+  static const std::regex kHold("wait ([0-9]+(\\.[0-9]+)?)");
+  std::smatch m;
+  if (!std::regex_search(pointName, m, kHold)) return 0;
+  return std::strtof(m[1].str().c_str(), nullptr);
+}
 
 std::vector<int> AvailableLevels(const std::string& contentDir) {
   std::vector<int> out;
@@ -240,7 +274,9 @@ int RunBot(const BotOptions& options, std::ostream& out) {
   }
   int passed = 0, failed = 0;
   for (int n : levels) {
-    BotLevel level{fmt::format("lv{}", n), fmt::format("Level/lv{}", n), ""};
+    BotLevel level;
+    level.name = fmt::format("lv{}", n);
+    level.resourcePath = fmt::format("Level/lv{}", n);
     BotResult r = PlayLevel(level, options);
     out << BotLine(r) << "\n" << std::flush;
     (r.won ? passed : failed)++;

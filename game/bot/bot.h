@@ -14,6 +14,8 @@
 //   o.levels = {1, 2, 3};
 //   int code = RunBot(o, std::cout);   // "lv1 win 6.4s" ... "3 passed, 0 failed"
 
+#include <glm/vec2.hpp>
+
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -31,12 +33,26 @@ struct BotOptions {
                                // "<name>-win.png" (the level's ending staged, 2.4 s on)
 };
 
-// One level to play: a resource path under the content folder, or a level file
-// anywhere (fixtures); `name` labels the report line.
+// One point of a drag: the finger goes there, then holds still `wait` seconds
+// (the level's hint path marks a hold by a point named like "P3 wait 1.5").
+struct BotStep {
+  glm::vec2 at{0.0f};
+  float wait = 0;
+};
+
+// One level to play: a resource path under the content folder, a level file
+// anywhere (fixtures), or a level's JSON text (tools that try levels before
+// writing them); `name` labels the report line (and the file in errors).
+// By default the drag follows the level's hint path; `route` replaces it, and
+// `straight` drags straight from the hand to the target instead (the move a
+// level must not be won by).
 struct BotLevel {
   std::string name;
   std::string resourcePath;
   std::string file;
+  std::string jsonText;
+  std::vector<BotStep> route;
+  bool straight = false;
 };
 
 struct BotResult {
@@ -44,7 +60,14 @@ struct BotResult {
   bool won = false;
   float seconds = 0;           // game time from the press to the outcome
   std::string detail;          // why it did not win ("" when it won)
+  int maxWraps = 0;            // most wrap points the arm held during the drag
+  float pathLength = 0;        // length of the dragged route, world units
+  float waited = 0;            // seconds held still along the route
+  float cpuSeconds = 0;        // processor time the run took
 };
+
+// The hold a hint point's name asks for: "P3 wait 1.5" holds 1.5 s; 0 without one.
+float HoldSecondsInName(const std::string& pointName);
 
 BotResult PlayLevel(const BotLevel& level, const BotOptions& options);
 

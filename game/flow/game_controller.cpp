@@ -78,6 +78,25 @@ void SetLevelTitle(std::string_view title) {
 
 BonusProgressionBar* ProgressBar() { return Hud() ? Hud()->bonusProgressionBar.Get() : nullptr; }
 
+// The next snap-dots bonus (1 to 3) of the connect-the-dots cycle.
+constexpr std::string_view kSnapProgression = "SnapProgression";
+
+// A maze, wrap-dots or snap-dots bonus that was just played comes round again
+// on the next load of the same level number: its progression counter steps back
+// to it and the bonus flag clears, so the bonus slot picks it once more.
+bool RewindBonusLevel() {
+  if (!SectionSettings::BonusLevelEnabled()) return false;
+  const std::string last = PrefString(SectionSettings::Key::LastBonusLevel);
+  std::string_view key;
+  if (last.rfind("Maze", 0) == 0) key = SectionSettings::Key::MazeProgression;
+  else if (last.rfind("Dots", 0) == 0) key = SectionSettings::Key::DotsProgression;
+  else if (last.rfind("Snap", 0) == 0) key = kSnapProgression;
+  else return false;
+  SetPrefInt(key, std::max(1, PrefInt(key, 1) - 1));
+  SectionSettings::SetBonusLevelEnabled(false);
+  return true;
+}
+
 }  // namespace
 
 GameController* GameController::instance = nullptr;
@@ -300,6 +319,15 @@ std::string GameController::ChooseBonusLevel() {
   SetLevelTitle(kBonusLevelTitle);
   if (BonusProgressionBar* bar = ProgressBar()) bar->DisableBar();
 
+  // bonusLevels 4: the connect-the-dots cycle, snap-dots 1 to 3 and again.
+  if (GameConfig::inst && GameConfig::inst->bonusLevels == 4) {
+    int s = PrefInt(kSnapProgression, 1);
+    if (s < 1 || s > 3) s = 1;
+    SetPrefString(SectionSettings::Key::LastBonusLevel, "Snap" + std::to_string(s));
+    SetPrefInt(kSnapProgression, s + 1);
+    return "BonusLevels/SnapDots/lv" + std::to_string(s);
+  }
+
   int m = PrefInt(SectionSettings::Key::MazeProgression, 1);
   int d = PrefInt(SectionSettings::Key::DotsProgression, 1);
   if (m + d > 7) {
@@ -348,12 +376,14 @@ void GameController::LoadLevel(int id, bool startLevel) {
     path = "BalancedLevels/lv" + std::to_string(n);
 
   const int bonusLevels = config ? config->bonusLevels : 0;
-  if (config && config->useFlameLevel && n == 14 && PrefString(SectionSettings::Key::LastBonusLevel) != "FlameLevel1" &&
+  // The dark series plays its levels without the classic series' bonus levels.
+  const bool dark = SectionSettings::DarkModeEnabled();
+  if (!dark && config && config->useFlameLevel && n == 14 && PrefString(SectionSettings::Key::LastBonusLevel) != "FlameLevel1" &&
       !SectionSettings::BonusLevelEnabled()) {
     SectionSettings::SetBonusLevelEnabled(true);
     SetLevelTitle(kBonusLevelTitle);
     path = "BonusLevels/Flame/lv1";
-  } else if (n > 3 && (n - 3) % 5 == 0 && bonusLevels != 0 && !SectionSettings::BonusLevelEnabled()) {
+  } else if (!dark && n > 3 && (n - 3) % 5 == 0 && bonusLevels != 0 && !SectionSettings::BonusLevelEnabled()) {
     path = ChooseBonusLevel();
   } else {
     if (BonusProgressionBar* bar = ProgressBar()) {
@@ -501,14 +531,21 @@ void GameController::NextLevel() {
 
 void GameController::RePlayOnWin() {
   if (SectionSettings::DarkModeEnabled()) {
-    SectionSettings::SetCurrentDarkLevel(SectionSettings::CurrentDarkLevel() - 1);
-    LoadLevel(SectionSettings::CurrentDarkLevel(), true);
+    // The win moved CurrentDarkLevel on to the next dark level; the one just won
+    // is the one loaded (which also holds at dark level 780, where it stays).
+    SectionSettings::SetCurrentDarkLevel(currentLevelID);
+    LoadLevel(currentLevelID, true);
     return;
   }
   if (GameConfig::inst && GameConfig::inst->useFlameLevel && currentLevelID == 14) {
     SectionSettings::SetBonusLevelEnabled(false);
     SetPrefString(SectionSettings::Key::LastBonusLevel, "");
     LoadLevel(14, true);
+    return;
+  }
+  // A won bonus did not move the level number on: replay the bonus itself.
+  if (RewindBonusLevel()) {
+    LoadLevel(currentLevelID, true);
     return;
   }
   const bool lastStays = currentLevelID == SectionSettings::TotalLevel() && !playBeforeLastLevel;
@@ -519,6 +556,8 @@ void GameController::RePlayOnLose() {
   if (GameConfig::inst && GameConfig::inst->useFlameLevel && currentLevelID == 14) {
     SectionSettings::SetBonusLevelEnabled(false);
     SetPrefString(SectionSettings::Key::LastBonusLevel, "");
+  } else {
+    RewindBonusLevel();  // a lost bonus is played again, not skipped
   }
   LoadLevel(currentLevelID, true);
 }

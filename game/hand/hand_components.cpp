@@ -1,6 +1,7 @@
 #include "game/hand/hand_components.h"
 
 #include "engine/core/component_registry.h"
+#include "game/hand/anchor_point.h"
 #include "game/hand/drag_hand.h"
 #include "game/hand/hand_hint.h"
 #include "game/hand/hint_recorder.h"
@@ -16,6 +17,7 @@ void RegisterHandComponents(ComponentRegistry& registry) {
   registry.Register<Tutorial>();
   registry.Register<ManagerLight>();
   registry.Register<InsOutline>();
+  registry.Register<AnchorPoint>();
 }
 
 }  // namespace yoink

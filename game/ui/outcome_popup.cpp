@@ -11,6 +11,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/audio/sound_manager.h"
+#include "game/dark_mode/dark_mode_controller.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/section_settings.h"
 #include "game/flow/task_util.h"
@@ -46,6 +47,11 @@ void OutcomePopup::Describe(TypeBuilder<OutcomePopup>& t) {
 
 void OutcomePopup::AdvanceProgress(bool advanceLevel) {
   GameController* gc = GameController::instance;
+  // A dark level moves the dark series on and leaves the classic levels alone.
+  if (advanceLevel && SectionSettings::DarkModeEnabled()) {
+    DarkModeController::OnDarkLevelWon();
+    advanceLevel = false;
+  }
   if (advanceLevel && gc) {
     // Winning the highest open level opens the next one; replaying an older level
     // only moves the current level on.

@@ -8,6 +8,7 @@
 #include "game/ui/home.h"
 #include "game/ui/list_level.h"
 #include "game/ui/bonus_progression_bar.h"
+#include "game/ui/back_button.h"
 #include "game/ui/base_button.h"
 #include "game/ui/cross_ads_event.h"
 #include "game/ui/icon_shaker.h"
@@ -34,6 +35,7 @@ void RegisterUiScreenComponents(ComponentRegistry& registry) {
   registry.Register<UnlockMoreLevelPopup>();
   registry.Register<PrivacyPolicyPopup>();
   registry.Register<CheckGamesPopup>();
+  registry.Register<BackButton>();
 }
 
 }  // namespace yoink

@@ -107,6 +107,21 @@ TEST_F(PrefabLoaderTest, BuildsTreeWithFieldsReferencesAndNestedInstances) {
   EXPECT_EQ(gAwakes, 4) << "every Probe on an active object woke once";
 }
 
+// An instance that replaces its prefab's list of references with a longer one: the
+// prefab's own entries are queued first and must not be written into the list's
+// old storage (freed when the override grows it; the sanitizer run sees the write).
+TEST_F(PrefabLoaderTest, OverriddenReferenceListKeepsOnlyTheOverride) {
+  GameObject* root = Load(R"({"name": "R", "children": [{"name": "Hand"},
+    {"prefab": "Prefabs/PostRow", "overrides": {"": {"Probe": {"list": ["/Hand", "/", "/Hand"]}}}}]})");
+  ASSERT_NE(root, nullptr);
+  auto* row = root->GetTransform().Find("PostRow")->Owner().GetComponent<Probe>();
+  GameObject* hand = &root->GetTransform().Find("Hand")->Owner();
+  ASSERT_EQ(row->list.size(), 3u);
+  EXPECT_EQ(row->list[0].Get(), hand);
+  EXPECT_EQ(row->list[1].Get(), root);
+  EXPECT_EQ(row->list[2].Get(), hand);
+}
+
 TEST_F(PrefabLoaderTest, SavedTreeLoadsBackTheSame) {
   GameObject* root = Load(R"({"name": "R", "children": [{"name": "A", "position": [1, 2, 0],
     "components": [{"type": "Probe", "speed": 2.5, "mood": "Angry", "other": "/B", "list": ["/", "/A"]}]},

@@ -39,7 +39,10 @@ TEST_P(PlayerScenario, EveryExpectationHolds) {
   EXPECT_EQ(p.exitCode, 0) << p.output;
 }
 
-INSTANTIATE_TEST_SUITE_P(Flows, PlayerScenario, ::testing::Values("first_launch.txt"),
+INSTANTIATE_TEST_SUITE_P(Flows, PlayerScenario, ::testing::Values("first_launch.txt", "player_first_win.txt", "player_lose_replay.txt",
+                                                           "player_sound_toggles.txt", "player_rate_prompt.txt",
+                                                           "gift_first_day.txt", "shop_skin_by_ad.txt",
+                                                           "shop_gifted_theme.txt", "shop_theme_looks.txt"),
                          [](const auto& info) {
                            std::string n = info.param;
                            return n.substr(0, n.find('.'));

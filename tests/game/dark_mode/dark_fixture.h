@@ -1,0 +1,101 @@
+#pragma once
+// A headless game on a temporary profile with the game controller, the remote
+// configuration holder and a dark-mode controller (its cover a bare sprite
+// renderer), over the tiny levels of tests/fixtures/special.
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/prefs/preference_store.h"
+#include "engine/render/render_components.h"
+#include "engine/render/sprite_renderer.h"
+#include "game/ads/bridge.h"
+#include "game/dark_mode/dark_mode_controller.h"
+#include "game/flow/game_config.h"
+#include "game/flow/game_controller.h"
+#include "game/flow/level_content.h"
+#include "game/flow/section_settings.h"
+#include "game/game_components.h"
+#include "game/publisher_sdk/publisher_services.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <memory>
+
+namespace yoink::testing {
+
+class DarkFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static std::atomic<int> n{0};
+    dir_ = std::filesystem::temp_directory_path() / ("yoink-dark-" + std::to_string(getpid()) + "-" + std::to_string(n++));
+    std::filesystem::create_directories(dir_);
+    EngineOptions o;
+    o.logToStderr = false;
+    o.contentDir = YOINK_FIXTURES_DIR "/special";
+    engine_ = std::make_unique<Engine>(o);
+    capture_ = std::make_unique<LogCapture>(engine_->GetLog());
+    store_ = std::make_unique<PreferenceStore>((dir_ / "prefs.db").string(), engine_->GetLog());
+    engine_->SetPreferences(store_.get());
+    SectionSettings::Bind(store_.get());
+    RegisterGameComponents(engine_->Components());
+    store_->SetInt(PublisherServices::kConsentKey, 1);
+    PublisherBoot boot;
+    boot.profileDir = dir_.string();
+    PublisherServices::Install(*engine_, boot);
+    Scene& scene = engine_->GetScene();
+    GameObject* root = scene.CreateObject("Singletons");
+    root->SetActive(false);
+    config_ = root->AddComponent<GameConfig>();
+    game_ = root->AddComponent<GameController>();
+    root->AddComponent<Bridge>();
+    GameObject* levels = scene.CreateObject("Levels");
+    game_->levelParent = Ref<GameObject>(levels);
+    GameObject* dark = scene.CreateObject("DarkMode", root);
+    dark_ = dark->AddComponent<DarkModeController>();
+    dark_->haloPrefab = "DarkLevels/Halo";
+    GameObject* cover = scene.CreateObject("Cover", dark);
+    cover->SetActive(false);
+    cover_ = cover->AddComponent<SpriteRenderer>();
+    cover_->SetColor({0, 0, 0, 0});
+    dark_->fadeScreen = cover_;
+    game_->darkModeController = dark_;
+    root->SetActive(true);
+    Frames(2);
+  }
+  void TearDown() override {
+    engine_->GetScene().Clear();
+    SectionSettings::Bind(nullptr);
+    engine_->SetPreferences(nullptr);
+    store_.reset();
+    capture_.reset();
+    engine_.reset();
+    std::filesystem::remove_all(dir_);
+  }
+  void Frames(int n = 1) {
+    for (int i = 0; i < n; ++i) engine_->Step(1.0f / 60.0f);
+  }
+  void Seconds(float s) { engine_->Run(s, 1.0f / 60.0f); }
+  // Loads dark level `id` the way the dark page of the level grid does.
+  void PlayDark(int id) {
+    SectionSettings::SetDarkModeEnabled(true);
+    SectionSettings::SetCurrentDarkLevel(id);
+    game_->LoadLevel(id, true);
+  }
+  LevelContent* Level() { return game_->currentLevel.Get(); }
+  std::string Loaded() const { return game_->currentLevelPrefab ? game_->currentLevelPrefab->Name() : "(none)"; }
+
+  std::filesystem::path dir_;
+  std::unique_ptr<Engine> engine_;
+  std::unique_ptr<LogCapture> capture_;
+  std::unique_ptr<PreferenceStore> store_;
+  GameConfig* config_ = nullptr;
+  GameController* game_ = nullptr;
+  DarkModeController* dark_ = nullptr;
+  SpriteRenderer* cover_ = nullptr;
+};
+
+}  // namespace yoink::testing
