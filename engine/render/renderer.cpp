@@ -1062,6 +1062,14 @@ Renderer::Renderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Renderer::~Renderer() = default;
 
 void Renderer::Render() {
+  if (impl_->target && !impl_->options.drawEveryFrame) {
+    // Keep what input and the game read from a frame (the view, the camera's
+    // viewport) current without drawing.
+    impl_->UpdateOutput();
+    if (Camera* cam = Camera::Main(impl_->engine.GetScene())) cam->SetViewport(impl_->view);
+    impl_->EndFrame();
+    return;
+  }
   impl_->DrawFrame();
   if (impl_->window) SDL_RenderPresent(impl_->sdl);
   impl_->EndFrame();
@@ -1116,6 +1124,7 @@ void Renderer::RemoveOverlay(int id) {
 bool Renderer::CapturePng(const std::string& path) {
   SDL_Surface* shot = impl_->target;
   SDL_Surface* owned = nullptr;
+  if (shot && !impl_->options.drawEveryFrame) impl_->DrawFrame();
   if (!shot) {
     // A presented back buffer is undefined: draw the frame again and read it before presenting.
     impl_->DrawFrame();

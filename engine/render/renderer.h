@@ -38,6 +38,10 @@ struct RendererOptions {
   std::string title = "Yoink";
   bool fullscreen = false;
   bool vsync = true;
+  // Headless only: false draws a frame only when a picture is taken (CapturePng
+  // draws the scene as it stands then). Scripted runs that take few pictures
+  // spend most of their time drawing frames nobody sees otherwise.
+  bool drawEveryFrame = true;
   glm::vec2 canvasSize{1080, 1920};
   float viewAspect = 9.0f / 16.0f;  // width over height of the game's view
   // Font folders (empty: the system's TrueType folder).

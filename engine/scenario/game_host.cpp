@@ -77,6 +77,7 @@ void SceneHost::Boot(const BootSettings& s) {
       ro.width = s.screenWidth;
       ro.height = s.screenHeight;
       ro.fullscreen = s.fullscreen;
+      ro.drawEveryFrame = s.drawEveryFrame || !s.headless;
       renderer_ = &engine_->AddSystem(Renderer::Create(*engine_, ro));
       view_ = std::make_unique<RendererView>(*renderer_);
       input_->SetView(view_.get());

@@ -36,6 +36,7 @@ struct BootSettings {
   bool headless = true;
   bool fullscreen = false;
   bool withRenderer = true;      // false: no pictures (fastest)
+  bool drawEveryFrame = true;    // headless: false draws only for screenshots
   bool withAudio = true;         // silent when headless
   int screenWidth = 1080;        // headless output pixels, or window points
   int screenHeight = 1920;

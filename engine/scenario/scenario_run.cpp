@@ -40,6 +40,7 @@ ScenarioRun::ScenarioRun(GameHost& host, const ScenarioCommands& commands, Scena
   settings_.scene = options_.scene;
   settings_.logToStderr = options_.logToStderr;
   settings_.headless = true;
+  settings_.drawEveryFrame = false;  // a screenshot draws the scene as it stands
   settings_.seed = options_.seed;
   settings_.url = options_.url;
   settings_.remoteConfig = options_.remoteConfig;
