@@ -21,9 +21,11 @@ namespace yoink {
 namespace {
 
 // The world y range of a rectangle.
+// The world heights of a cell's bottom and top edges: two corners, not four.
 glm::vec2 WorldYRange(const RectTransform& r) {
-  const auto c = r.WorldCorners();
-  return {c[0].y, c[1].y};
+  const UiRect& box = r.Rect();
+  const Transform& t = r.GetTransform();
+  return {t.TransformPoint({box.min.x, box.min.y, 0}).y, t.TransformPoint({box.min.x, box.Max().y, 0}).y};
 }
 
 }  // namespace
@@ -126,10 +128,16 @@ void ListLevel::OnChangeValue() {
   if (!topPivot || !bottomPivot) return;
   const float top = topPivot->GetTransform().Position().y;
   const float bottom = bottomPivot->GetTransform().Position().y;
-  for (const Ref<ItemLevel>& item : listItemLevel) {
-    if (!item) continue;
-    auto* rect = item->Object().GetComponent<RectTransform>();
-    if (!rect) continue;
+  // The cells' rectangles are looked up once per grid, not on every scroll step.
+  if (cellRects_.size() != listItemLevel.size()) {
+    cellRects_.clear();
+    for (const Ref<ItemLevel>& item : listItemLevel)
+      cellRects_.emplace_back(item ? item->Object().GetComponent<RectTransform>() : nullptr);
+  }
+  for (size_t i = 0; i < listItemLevel.size(); ++i) {
+    const Ref<ItemLevel>& item = listItemLevel[i];
+    const Ref<RectTransform>& rect = cellRects_[i];
+    if (!item || !rect) continue;
     const glm::vec2 y = WorldYRange(*rect);
     if (top < y.x || bottom > y.y) item->HideByOptimize();
     else item->ShowByOptimize();

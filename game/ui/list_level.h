@@ -53,6 +53,8 @@ class ListLevel : public Component {
   void OnClickBackToHome();
   void GetOriginalPos();
   void ChangeScrollViewSizeForIphoneX(float bottomSize);
+ private:
+  std::vector<Ref<RectTransform>> cellRects_;  // parallel to listItemLevel
 };
 
 }  // namespace yoink
