@@ -43,7 +43,8 @@ INSTANTIATE_TEST_SUITE_P(Flows, PlayerScenario, ::testing::Values("first_launch.
                                                            "player_sound_toggles.txt", "player_rate_prompt.txt",
                                                            "gift_first_day.txt", "shop_skin_by_ad.txt",
                                                            "shop_gifted_theme.txt", "shop_theme_looks.txt",
-                                                           "player_hint_skip.txt", "player_level_grid.txt"),
+                                                           "player_hint_skip.txt", "player_level_grid.txt",
+                                                           "bonus_levels.txt"),
                          [](const auto& info) {
                            std::string n = info.param;
                            return n.substr(0, n.find('.'));
