@@ -34,6 +34,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kGrabWindow = 3.0f;  // seconds after the release in which a winning hand has grabbed
 
 // A profile folder of its own for one run, removed afterwards.
 struct TempProfile {
@@ -134,15 +135,17 @@ class Run {
     Shot("start");
 
     // A tap on the hand where it rests must not take the target.
-    glm::vec2 start = Screen(hand->GetTransform().Position());
-    In().InjectPress(start.x, start.y);
-    E().Step(kFrame);
-    In().InjectRelease();
-    Frames(1.5f);
-    if (!handRef) return Fail("the hand vanished after a tap at its start");
-    if (hand->Outcome() != DragHand::HandOutcome::None)
-      return Fail(hand->Outcome() == DragHand::HandOutcome::Won ? "a tap at the start already wins"
-                                                               : "a tap at the start already loses");
+    if (!level_.skipTapCheck) {
+      glm::vec2 start = Screen(hand->GetTransform().Position());
+      In().InjectPress(start.x, start.y);
+      E().Step(kFrame);
+      In().InjectRelease();
+      Frames(1.5f);
+      if (!handRef) return Fail("the hand vanished after a tap at its start");
+      if (hand->Outcome() != DragHand::HandOutcome::None)
+        return Fail(hand->Outcome() == DragHand::HandOutcome::Won ? "a tap at the start already wins"
+                                                                 : "a tap at the start already loses");
+    }
 
     // Press on the hand, drag through the hint points, release at the last one.
     const double t0 = E().GetTime().time;
@@ -194,9 +197,14 @@ class Run {
       if (hand->Outcome() == DragHand::HandOutcome::Lost) return Lost(t0, "touched a trap during the drag");
     }
     In().InjectRelease();
+    bool grabbed = false;
     for (float t = 0; t < options_.timeLimit; t += kFrame) {
       E().Step(kFrame);
       if (!handRef) return Fail("the hand vanished after the release");
+      // Only a grab wins: a hand let go away from the target has lost its chance.
+      grabbed = grabbed || hand->Grabbing();
+      if (!grabbed && t > kGrabWindow && hand->Outcome() == DragHand::HandOutcome::None)
+        return Fail(fmt::format("the target was not grabbed within {:.0f}s of the release", kGrabWindow));
       if (hand->Outcome() == DragHand::HandOutcome::Won) {
         result_.won = true;
         result_.seconds = static_cast<float>(E().GetTime().time - t0);

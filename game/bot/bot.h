@@ -53,6 +53,7 @@ struct BotLevel {
   std::string jsonText;
   std::vector<BotStep> route;
   bool straight = false;
+  bool skipTapCheck = false;   // leave out the tap at the start (already checked on an earlier run)
 };
 
 struct BotResult {

@@ -1,0 +1,220 @@
+// The shipped content as a whole: every level resource the numbering can
+// reach loads, is won by the bot from its hint path and not by a straight drag,
+// and no two levels are near-duplicates; the progression list is read as the
+// game reads it; and the level tools (generator, solver, similarity) do what
+// the content relies on.
+
+#include "game/bot/bot.h"
+#include "tools/level_gen/generator.h"
+#include "tools/level_gen/level_shapes.h"
+#include "tools/level_gen/series.h"
+#include "tools/level_gen/similarity.h"
+#include "tools/level_gen/solver.h"
+#include "tools/level_gen/validator.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <sstream>
+#include <string>
+
+namespace yoink::levelgen {
+namespace {
+
+using nlohmann::json;
+
+bool Mentions(const std::vector<std::string>& errors, const std::string& part) {
+  return std::any_of(errors.begin(), errors.end(), [&](const std::string& e) { return e.find(part) != std::string::npos; });
+}
+
+TEST(Content, EveryReachableLevelLoadsAndIsWonByItsHintPathAndNotByAStraightDrag) {
+  ValidateOptions o;
+  std::ostringstream log;
+  ValidateReport r = Validate(o, &log);
+  std::string all;
+  for (const std::string& e : r.errors) all += e + "\n";
+  EXPECT_TRUE(r.errors.empty()) << all;
+  // Both numberings together reach lv1 .. lv799, the variants and the bonus levels.
+  EXPECT_GE(r.played, 799);
+  RecordProperty("resources", r.resources);
+  RecordProperty("bot_cpu_seconds", std::to_string(r.botCpuSeconds));
+  std::cout << FormatReport(r.similarity) << r.resources << " resources, " << r.played << " played, bot "
+            << r.botCpuSeconds << " s CPU\n";
+}
+
+TEST(Content, ProgressionListIsReadAsTheGameReadsIt) {
+  struct Case {
+    std::string text;
+    std::vector<int> want;
+    std::string error;  // part of the expected error, "" for none
+  } cases[] = {
+      {"3\r\n1\r\n2\r\n", {3, 1, 2}, ""},
+      {"3\r\n1\r\n2", {3, 1, 2}, ""},
+      {"3\n1\n2\n", {}, "list.txt"},
+      {"3\r\nseven\r\n2\r\n", {}, "line 2"},
+      {"3\r\n\r\n2\r\n", {}, "line 2"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> errors;
+    std::vector<int> got = ParseProgression(c.text, "list.txt", errors);
+    if (c.error.empty()) {
+      EXPECT_TRUE(errors.empty()) << c.text;
+      EXPECT_EQ(got, c.want) << c.text;
+    } else {
+      EXPECT_TRUE(Mentions(errors, c.error)) << c.text;
+    }
+  }
+}
+
+TEST(Content, ReachablePathsFollowBothNumberingsAndTheRebalancedList) {
+  Numbering n;
+  for (int i = 0; i < 780; ++i) n.progression.push_back(i < 400 ? 400 - i : i + 1);  // 400 .. 1, then 401 .. 780
+  n.balancedLevels = {57, 412};
+  std::map<std::string, int> by;
+  for (const Reachable& r : ReachablePaths(n)) by[r.path] = r.firstLevel;
+  EXPECT_EQ(by.at("Level/lv400"), 1);      // the list puts 400 first
+  EXPECT_EQ(by.at("Level/lv420"), 401);    // the old numbering: level 401 plays resource 420
+  EXPECT_EQ(by.at("Level/lv419"), 419);    // only the list reaches 401 .. 419
+  EXPECT_EQ(by.at("Level/lv799"), 780);
+  EXPECT_EQ(by.count("Level/lv800"), 0u);
+  EXPECT_EQ(by.count("BalancedLevels/lv57"), 1u);
+  EXPECT_EQ(by.count("BalancedLevels/lv412"), 1u);
+  EXPECT_EQ(by.count("BalancedLevels/lv58"), 0u);
+  EXPECT_EQ(by.count("BonusLevels/WrapDots/lv6"), 1u);
+}
+
+// Each mechanic's first level, as the generator makes it, is won by the solver
+// and lost by the straight drag; the solver's route, written back as the hint
+// path, plays the same.
+TEST(LevelTools, EachMechanicsFirstLevelIsSolvedAndNotWonStraight) {
+  for (int m = 0; m < static_cast<int>(Mechanic::Count); ++m) {
+    Slot slot = PlanSlot(IntroLevel(static_cast<Mechanic>(m)));
+    ASSERT_TRUE(slot.introduce);
+    bool made = false;
+    for (uint64_t seed = 1; seed <= 12 && !made; ++seed) {
+      GenParams p;
+      p.seed = seed;
+      p.difficulty = slot.difficulty;
+      p.only = slot.pool;
+      p.introduce = true;
+      GenLevel g = Generate(p);
+      SolveResult r = Solve(g.doc, "intro", SolveOptions{});
+      if (!r.won || TryRoute(g.doc, "intro", {}, true, "").won) continue;
+      std::vector<HintPoint> hint;
+      for (const BotStep& s : r.route) hint.push_back({s.at, s.wait});
+      SetHintPath(g.doc, hint);
+      BotLevel written{"intro", "", "", g.doc.dump(), {}, false};
+      EXPECT_TRUE(PlayLevel(written, BotOptions{}).won) << MechanicName(static_cast<Mechanic>(m)) << " seed " << seed;
+      EXPECT_GT(DifficultyScore(r), 0.0f);
+      made = true;
+    }
+    EXPECT_TRUE(made) << MechanicName(static_cast<Mechanic>(m)) << ": no seed gave a level the solver wins";
+  }
+}
+
+TEST(LevelTools, SameSeedSameLevelAndTheEasierVariantHasNoMoreObstacles) {
+  GenParams p;
+  p.seed = 77;
+  p.difficulty = 0.9f;
+  EXPECT_EQ(Generate(p).doc, Generate(p).doc);
+  GenParams e = p;
+  e.ease = true;
+  EXPECT_LT(Generate(e).mechanics.size(), Generate(p).mechanics.size());
+}
+
+TEST(LevelTools, SimilarityIgnoresDressingButSeesTheLayoutAndTheRoute) {
+  GenParams p;
+  p.seed = 5;
+  p.difficulty = 0.5f;
+  json a = Generate(p).doc;
+  json reskinned = a;
+  for (json& c : reskinned["children"])
+    if (c.value("name", "") == "Backdrop") c["components"][0]["sprite"] = "Sprites/Levels/bg_night";
+  json mirrored = a;
+  for (json& c : mirrored["children"])
+    if (c.contains("position")) c["position"][0] = -c["position"][0].get<float>() + 1.5f;
+  for (json& c : mirrored["children"])
+    if (c.value("name", "") == "Hint")
+      for (json& pt : c["children"]) pt["position"][0] = -pt["position"][0].get<float>() + 1.5f;
+  LevelSignature sa = Signature(a, "a", YOINK_CONTENT_DIR);
+  EXPECT_FLOAT_EQ(Similarity(sa, Signature(reskinned, "b", YOINK_CONTENT_DIR)), 1.0f);
+  EXPECT_LT(Similarity(sa, Signature(mirrored, "c", YOINK_CONTENT_DIR)), kNearDuplicate);
+}
+
+TEST(LevelTools, BadInputIsReportedWithFileFieldAndValue) {
+  json level = {{"name", "lv"}, {"children", json::array({{{"prefab", "Prefabs/Objects/NoSuchThing"}}})}};
+  try {
+    ReadShapes(level, "lv900.json", YOINK_CONTENT_DIR);
+    ADD_FAILURE() << "an unknown prefab was accepted";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("lv900.json"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("NoSuchThing"), std::string::npos) << e.what();
+  }
+  Mechanic m;
+  EXPECT_FALSE(ParseMechanic("trampoline", m));
+  EXPECT_TRUE(ParseMechanic("door", m));
+  EXPECT_EQ(m, Mechanic::Door);
+  // The bot reports a level that does not load instead of crashing.
+  BotLevel broken{"broken", "", "", R"({"name": "lv", "children": [{"name": "x", "components": [{"type": "NoSuchComponent"}]}]})", {}, false};
+  BotResult r = PlayLevel(broken, BotOptions{});
+  EXPECT_FALSE(r.won);
+  EXPECT_NE(r.detail.find("NoSuchComponent"), std::string::npos) << r.detail;
+}
+
+TEST(LevelTools, HintPointNamesCarryHolds) {
+  EXPECT_FLOAT_EQ(HoldSecondsInName("P3 wait 1.5"), 1.5f);
+  EXPECT_FLOAT_EQ(HoldSecondsInName("P2 wait 2"), 2.0f);
+  EXPECT_FLOAT_EQ(HoldSecondsInName("P2"), 0.0f);
+  EXPECT_FLOAT_EQ(HoldSecondsInName("waiter"), 0.0f);
+}
+
+// The shipped order: difficulty rises (the middle hundred and the last hundred
+// each harder on average than the hundred before), and in the generated series
+// (from level 41; the first forty are the hand-made introduction, where levels
+// 4 to 20 show these mechanics first) every mechanic is first met on its own
+// easy level, before any other level uses it and easier than most that do.
+TEST(Content, TheSeriesRisesAndMeetsEachMechanicOnAnEasyLevelFirst) {
+  std::vector<std::string> errors;
+  std::vector<Measured> rows = ReadCsv(std::string(YOINK_CONTENT_DIR) + "/../tools/level_gen/measured.csv", errors);
+  ASSERT_TRUE(errors.empty()) << errors.front();
+  Numbering n = ReadNumbering("");
+  ASSERT_GE(n.progression.size(), 780u);
+  std::map<int, const Measured*> by;
+  for (const Measured& m : rows)
+    if (m.variant.empty()) by[m.resource] = &m;
+  auto mean = [&](size_t a, size_t b) {
+    float s = 0;
+    int k = 0;
+    for (size_t i = a; i < b; ++i)
+      if (by.count(n.progression[i])) s += by[n.progression[i]]->score, ++k;
+    return k ? s / static_cast<float>(k) : NAN;
+  };
+  EXPECT_GT(mean(380, 480), mean(40, 140));
+  EXPECT_GT(mean(680, 780), mean(380, 480));
+  for (int m = 0; m < static_cast<int>(Mechanic::Count); ++m) {
+    const std::string name = MechanicName(static_cast<Mechanic>(m));
+    const int intro = IntroLevel(static_cast<Mechanic>(m));
+    ASSERT_TRUE(by.count(intro)) << name;
+    size_t introAt = SIZE_MAX, firstUse = SIZE_MAX;
+    std::vector<float> users;
+    for (size_t i = 40; i < 780; ++i) {
+      int r = n.progression[i];
+      if (r == intro) introAt = i;
+      else if (by.count(r) && ("+" + by[r]->mechanics + "+").find("+" + name + "+") != std::string::npos) {
+        firstUse = std::min(firstUse, i);
+        users.push_back(by[r]->score);
+      }
+    }
+    ASSERT_NE(introAt, SIZE_MAX) << name << ": its first level is not in the series";
+    ASSERT_FALSE(users.empty()) << name << " is never used after its first level";
+    EXPECT_LT(introAt, firstUse) << name;
+    std::sort(users.begin(), users.end());
+    EXPECT_LE(by[intro]->score, users[users.size() / 2]) << name << ": its first level is harder than most that use it";
+  }
+}
+
+}  // namespace
+}  // namespace yoink::levelgen

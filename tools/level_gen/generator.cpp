@@ -1,0 +1,555 @@
+#include "tools/level_gen/generator.h"
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace yoink::levelgen {
+
+using nlohmann::json;
+
+namespace {
+
+constexpr float kHandY = -6.5f;       // where the hand rests, as in every hand-made level
+constexpr float kHalfWidth = 5.4f;    // the camera shows 10.8 x 19.2 world units
+
+const std::array<const char*, static_cast<size_t>(Mechanic::Count)> kMechanicNames = {
+    "wall", "post_spikes", "post_flame", "post_saw", "puffer", "rail_saw",
+    "blade", "timed_spikes", "door", "laser_button", "collector", "post_bomb", "mousetrap"};
+
+float R2(float v) { return std::round(v * 100.0f) / 100.0f; }
+json Pos(float x, float y) { return json::array({R2(x), R2(y)}); }
+json Pos(glm::vec2 p) { return Pos(p.x, p.y); }
+
+json Sprite(const std::string& sprite, int order, const char* layer = nullptr) {
+  json c = {{"type", "SpriteRenderer"}, {"sprite", sprite}, {"orderInLayer", order}};
+  if (layer) c["sortingLayer"] = layer;
+  return c;
+}
+
+json Obj(const std::string& name, glm::vec2 at, json components = json::array()) {
+  json o = {{"name", name}, {"position", Pos(at)}};
+  if (!components.empty()) o["components"] = std::move(components);
+  return o;
+}
+
+json Prefab(const std::string& prefab, const std::string& name, glm::vec2 at) {
+  return {{"prefab", "Prefabs/Objects/" + prefab}, {"name", name}, {"position", Pos(at)}};
+}
+
+// ---------------------------------------------------------------- random
+
+class Dice {
+ public:
+  explicit Dice(uint64_t seed) : rng_(seed) {}
+  float Range(float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng_); }
+  int Int(int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng_); }
+  bool Chance(float p) { return Range(0, 1) < p; }
+  float Sign() { return Chance(0.5f) ? 1.0f : -1.0f; }
+  template <class T>
+  const T& Pick(const std::vector<T>& v) { return v[static_cast<size_t>(Int(0, static_cast<int>(v.size()) - 1))]; }
+
+ private:
+  std::mt19937_64 rng_;
+};
+
+// ---------------------------------------------------------------- kits
+
+struct Prop {
+  std::string sprite;
+  glm::vec2 at;
+  float scale;
+};
+
+// A dressing kit: a backdrop and the props that belong in it, placed clear of
+// the play area (along the top edge and beside the hand).
+struct Kit {
+  std::string name;
+  std::string backdrop;
+  std::vector<std::vector<Prop>> propSets;
+};
+
+const std::vector<Kit>& Kits() {
+  static const std::vector<Kit> kits = {
+      {"kitchen", "Sprites/Levels/bg_home",
+       {{{"shelf", {2.9f, 7.9f}, 1.0f}, {"jar", {3.4f, 8.75f}, 0.6f}, {"flowerpot", {-4.3f, -8.4f}, 0.9f}},
+        {{"stove", {-3.5f, -8.1f}, 0.7f}, {"jar", {4.2f, -8.3f}, 0.7f}},
+        {{"shelf", {-2.9f, 7.9f}, 1.0f}, {"basket", {-2.5f, 8.7f}, 0.6f}, {"jar", {4.3f, -8.4f}, 0.6f}}}},
+      {"garden", "Sprites/Levels/bg_garden",
+       {{{"flowerpot", {-4.3f, -8.3f}, 1.0f}, {"flowerpot", {4.3f, -8.3f}, 0.8f}},
+        {{"basket", {3.8f, -8.4f}, 0.8f}, {"flowerpot", {-4.2f, -8.2f}, 0.9f}},
+        {{"flowerpot", {4.2f, -8.2f}, 0.9f}, {"flowerpot", {3.2f, -8.5f}, 0.6f}},
+        {{"basket", {-3.9f, -8.4f}, 0.7f}}}},
+      {"night", "Sprites/Levels/bg_night",
+       {{{"flowerpot", {4.3f, -8.3f}, 0.8f}},
+        {{"jar", {-4.2f, -8.3f}, 0.7f}, {"basket", {4.1f, -8.4f}, 0.7f}},
+        {{"flowerpot", {-4.3f, -8.3f}, 0.8f}, {"flowerpot", {-3.4f, -8.5f}, 0.6f}}}},
+      {"workshop", "Sprites/Levels/bg_workshop",
+       {{{"stove", {3.5f, -8.1f}, 0.7f}, {"shelf", {-3.0f, 8.0f}, 0.8f}},
+        {{"shelf", {-3.0f, 8.0f}, 1.0f}, {"jar", {-2.4f, 8.8f}, 0.6f}, {"basket", {4.2f, -8.4f}, 0.7f}},
+        {{"stove", {-3.5f, -8.1f}, 0.7f}, {"flowerpot", {4.3f, -8.3f}, 0.8f}}}},
+  };
+  return kits;
+}
+
+// A character of the ending: the rig, its idle, win and lose animations.
+struct Character {
+  std::string name;
+  std::string idle, win, lose;
+};
+
+const std::vector<Character>& Characters() {
+  static const std::vector<Character> c = {
+      {"Kid", "idle", "win", "lose"}, {"Cat", "idle", "win", "lose"},
+      {"Dog", "sleep", "happy", "angry"}, {"Bird", "flap", "fly", "sad"}};
+  return c;
+}
+
+json Rig(const Character& c, glm::vec2 at, float facing) {
+  auto part = [](const std::string& name, glm::vec2 p, const std::string& sprite, int order, json children = nullptr,
+                 float rotation = 0) {
+    json o = Obj(name, p, json::array({Sprite("Sprites/Levels/" + sprite, order)}));
+    if (rotation != 0) o["rotation"] = rotation;
+    if (!children.is_null()) o["children"] = std::move(children);
+    return o;
+  };
+  json rig;
+  float s = 0.9f;
+  if (c.name == "Kid") {
+    rig = part("Body", {0, 0}, "kid_body", 2,
+               json::array({part("ArmL", {-0.55f, 0.95f}, "kid_arm", 1, nullptr, -15),
+                            part("ArmR", {0.55f, 0.95f}, "kid_arm", 1, nullptr, 15),
+                            part("Head", {0, 1.15f}, "kid_head", 3,
+                                 json::array({part("Face", {0, 0.45f}, "kid_face_idle", 4)}))}));
+  } else if (c.name == "Cat") {
+    rig = part("Body", {0, 0}, "cat_body", 2,
+               json::array({part("Tail", {-0.62f, 0.15f}, "cat_tail", 1),
+                            part("Head", {0.05f, 0.8f}, "cat_head", 3,
+                                 json::array({part("Face", {0, 0.42f}, "cat_face_idle", 4)}))}));
+  } else if (c.name == "Dog") {
+    rig = part("Body", {0, 0}, "dog_body", 2, json::array({part("Head", {0.95f, 0.35f}, "dog_head_sleep", 3)}));
+    s = 1.0f;
+  } else {
+    rig = part("Body", {0, 0}, "bird_body", 5, json::array({part("Wing", {-0.15f, 0.1f}, "bird_wing", 6)}));
+    s = 1.3f;
+  }
+  json children = json::array({rig});
+  if (c.name == "Dog") children.push_back(part("Zzz", {1.3f, 1.1f}, "zzz", 4));
+  json o = Obj(c.name, at,
+               json::array({{{"type", "SkeletonAnimation"}, {"skeletonData", "Characters/" + std::string(c.name == "Kid" ? "kid" : c.name == "Cat" ? "cat" : c.name == "Dog" ? "dog" : "bird")},
+                             {"startingAnimation", c.idle}, {"loop", true}}}));
+  o["scale"] = json::array({R2(s * facing), R2(s)});
+  o["children"] = std::move(children);
+  return o;
+}
+
+// ---------------------------------------------------------------- targets
+
+struct TargetKind {
+  std::string prefab;  // a shared target prefab, or "" for a plain picture
+  std::string sprite;  // the picture (and the bubble's icon)
+  std::string effect;  // "" | "DOIANH" | "INSTARGET"
+};
+
+const std::vector<TargetKind>& Targets() {
+  static const std::vector<TargetKind> t = {
+      {"Target_Cake", "Sprites/Objects/cake", ""},      {"Target_Gem", "Sprites/Objects/gem", ""},
+      {"Target_Key", "Sprites/Objects/key", ""},        {"", "Sprites/Levels/cookie", "INSTARGET"},
+      {"", "Sprites/Levels/ball", ""},                  {"", "Sprites/Levels/gift_closed", "DOIANH"},
+      {"", "Sprites/Levels/heart", "INSTARGET"},        {"Target_Gem", "Sprites/Objects/gem", "INSTARGET"}};
+  return t;
+}
+
+json Refill(glm::vec2 at) {
+  return Obj("Refill", at,
+             json::array({{{"type", "ParticleEffect"}, {"sprite", "Sprites/Objects/sparkle"}, {"sortingLayer", "Effects"},
+                           {"playOnAwake", true}, {"burstCount", 10}, {"ratePerSecond", 0}, {"duration", 0.6},
+                           {"angle", 90}, {"spread", 360}, {"speed", {0.6, 1.4}}, {"gravity", 0},
+                           {"lifetime", {0.5, 0.9}}, {"startSize", {0.25, 0.4}}, {"endSize", {0.0, 0.05}},
+                           {"fadeOut", 0.5}, {"colors", {"#FFFFFF", "#FFC93C"}}, {"maxParticles", 12}}}));
+}
+
+// ---------------------------------------------------------------- bands
+
+// What is being built: the level's children and the arm the designer has in mind
+// (root, then the posts it winds round), which later bands put their traps across.
+struct Build {
+  json children = json::array();
+  std::vector<glm::vec2> arm;       // wrap points so far, from the hand's start
+  glm::vec2 target{0.0f};
+  std::vector<Mechanic> used;
+  int serial = 0;
+  std::string Name(const std::string& base) { return base + std::to_string(++serial); }
+  // Where the designer's arm crosses height y on its way to the target.
+  float ArmX(float y) const {
+    glm::vec2 a = arm.back();
+    if (target.y - a.y < 0.01f) return a.x;
+    return a.x + (target.x - a.x) * (y - a.y) / (target.y - a.y);
+  }
+};
+
+float Clamp(float v, float lo, float hi) { return std::max(lo, std::min(hi, v)); }
+
+// A wall across the scene at height y with a gap on side s.
+void WallBand(Build& b, Dice& d, float y, float diff, bool ease) {
+  float s = d.Sign();
+  float tilt = d.Chance(0.4f) ? d.Range(-8, 8) : 0;
+  json w1 = Prefab("Wall", b.Name("Wall"), {-s * 3.44f, y});
+  json w2 = Prefab("Wall", b.Name("Wall"), {s * 0.48f, y});
+  if (tilt != 0) w1["rotation"] = w2["rotation"] = R2(tilt);
+  b.children.push_back(w1);
+  b.children.push_back(w2);
+  if (diff > 0.45f && !ease) {
+    // A flame guards the outer edge of the gap: the way round is narrower.
+    b.children.push_back(Prefab("Trap_Flame", b.Name("Flame"), {s * 4.75f, y + 0.1f}));
+  } else if (d.Chance(0.5f)) {
+    b.children.push_back(Prefab("WallBlock", b.Name("Block"), {-s * d.Range(0.5f, 2.5f), y + d.Range(1.5f, 1.9f)}));
+  }
+  b.arm.push_back({s * 2.6f, y + 0.5f});
+  b.used.push_back(Mechanic::Wall);
+}
+
+// A trap on the way with a post beside it: the arm has to wind round the post.
+void PostBand(Build& b, Dice& d, float y, Mechanic m, float diff, bool ease) {
+  float x = Clamp(b.ArmX(y), -2.6f, 2.6f);
+  float s = x > 1.2f ? -1.0f : x < -1.2f ? 1.0f : d.Sign();
+  float gap = ease ? 2.9f : 2.7f - 0.5f * diff;
+  glm::vec2 post{Clamp(x + s * gap, -4.0f, 4.0f), y + d.Range(-0.3f, 0.3f)};
+  switch (m) {
+    case Mechanic::PostSpikes: {
+      json t = Prefab("Trap_Spikes", b.Name("Spikes"), {x, y});
+      if (d.Chance(0.3f)) t["rotation"] = R2(d.Range(-20, 20));
+      b.children.push_back(t);
+      break;
+    }
+    case Mechanic::PostFlame:
+      b.children.push_back(Prefab("Trap_Flame", b.Name("Flame"), {x, y}));
+      if (diff > 0.5f && !ease) b.children.push_back(Prefab("Trap_Flame", b.Name("Flame"), {x - s * 1.0f, y + 0.2f}));
+      break;
+    case Mechanic::PostSaw: {
+      json t = Prefab("Trap_SpinningSaw", b.Name("Saw"), {x, y});
+      t["overrides"] = {{"", {{"MoveTrap", {{"speed", R2(1.0f + diff)}}}}}};
+      b.children.push_back(t);
+      break;
+    }
+    case Mechanic::PostBomb:
+      b.children.push_back({{"prefab", "Prefabs/Gadgets/Bomb"}, {"name", b.Name("Bomb")}, {"position", Pos(x, y)}});
+      break;
+    case Mechanic::MouseTrap:
+      for (float dx : {-0.75f, 0.75f})
+        b.children.push_back({{"prefab", "Prefabs/Gadgets/MouseTrap"}, {"name", b.Name("MouseTrap")}, {"position", Pos(x + dx, y)}});
+      break;
+    default: {  // Puffer
+      b.children.push_back(Obj(b.Name("Puffer"), {x, y},
+                               json::array({Sprite("Sprites/Levels/cactus", 2),
+                                            {{"type", "CircleCollider"}, {"radius", 0.58}},
+                                            {{"type", "TrapGameEffect"}, {"trap", "TRAPSCALE"},
+                                             {"ScaleToTrap", R2(ease ? 1.1f : 1.15f + 0.25f * diff)},
+                                             {"speed", R2(2.2f - diff)}}})));
+      b.children.back()["tag"] = "Player";
+      b.children.back()["layer"] = 9;
+      break;
+    }
+  }
+  b.children.push_back(Prefab("Post", b.Name("Post"), post));
+  b.arm.push_back(post + glm::vec2(s * 0.6f, 0));
+  b.used.push_back(m);
+}
+
+// A saw running to and fro on a rail across the way.
+void RailBand(Build& b, Dice& d, float y, float diff, bool ease) {
+  float x = Clamp(b.ArmX(y), -2.0f, 2.0f);
+  float half = d.Range(1.8f, 2.4f);
+  float a = Clamp(x - half, -4.3f, 4.3f), c = Clamp(x + half, -4.3f, 4.3f);
+  if (d.Chance(0.5f)) std::swap(a, c);
+  float speed = ease ? 1.4f : 1.6f + 1.6f * diff;
+  float mid = (a + c) / 2, len = std::abs(c - a);
+  json rail = Obj("Rail", {mid, 0}, json::array({Sprite("Sprites/Objects/rail", 0)}));
+  rail["scale"] = json::array({R2(len / 2.6f), 1});
+  json blade = Obj("Blade", {a, 0}, json::array({Sprite("Sprites/Objects/saw", 2), {{"type", "CircleCollider"}, {"radius", 0.8}}}));
+  blade["tag"] = "Player";
+  blade["layer"] = 9;
+  json saw = Obj(b.Name("Saw"), {0, y},
+                 json::array({{{"type", "MoveTrap"}, {"pos1", "./Pos1"}, {"pos2", "./Pos2"}, {"trapMove", "./Blade"},
+                               {"contacRotate", true}, {"speed", R2(speed)}, {"timeDelay", R2(d.Range(0.3f, 0.7f))}}}));
+  saw["children"] = json::array({rail, Obj("Pos1", {a, 0}), Obj("Pos2", {c, 0}), blade});
+  b.children.push_back(saw);
+  b.used.push_back(Mechanic::RailSaw);
+}
+
+// A toothed blade sliding on a short rail right across the way.
+void BladeBand(Build& b, Dice& d, float y, float diff, bool ease) {
+  float x = Clamp(b.ArmX(y), -2.8f, 2.8f) + d.Range(-0.4f, 0.4f);
+  json t = Prefab("Trap_MovingBlade", b.Name("Blade"), {x, y});
+  t["overrides"] = {{"", {{"MoveTrap", {{"speed", R2(ease ? 1.5f : 1.6f + 1.4f * diff)}, {"timeDelay", R2(d.Range(0.4f, 0.9f))}}}}}};
+  b.children.push_back(t);
+  if (!ease && diff > 0.55f) {
+    float s = x > 0 ? -1.0f : 1.0f;
+    b.children.push_back(Prefab("Post", b.Name("Post"), {Clamp(x + s * 3.0f, -4.1f, 4.1f), y + 1.3f}));
+  }
+  b.used.push_back(Mechanic::Blade);
+}
+
+// Walls with a gap in the middle that closes on a timer: spikes or a door.
+void GateBand(Build& b, Dice& d, float y, Mechanic m, float diff, bool ease) {
+  if (m == Mechanic::TimedSpikes) {
+    b.children.push_back(Prefab("Wall", b.Name("Wall"), {-3.11f, y}));
+    b.children.push_back(Prefab("Wall", b.Name("Wall"), {3.11f, y}));
+    json t = Prefab("Trap_TimedSpikes", b.Name("TimedSpikes"), {0, y + 0.05f});
+    float loop = ease ? 3.2f : 3.0f - 1.1f * diff;
+    t["overrides"] = {{"", {{"TrapConTraiDongMo", {{"delay", R2(d.Range(0.4f, 1.6f))}, {"loopTime", R2(loop)}}}}}};
+    b.children.push_back(t);
+  } else {
+    b.children.push_back(Prefab("Wall", b.Name("Wall"), {-2.76f, y}));
+    b.children.push_back(Prefab("Wall", b.Name("Wall"), {2.76f, y}));
+    json t = Prefab("Trap_Door", b.Name("Door"), {0, y - 0.0f});
+    float shut = ease ? 1.0f : 1.0f + 1.0f * diff;
+    float open = ease ? 2.2f : 2.0f - 0.6f * diff;
+    t["overrides"] = {{"", {{"TrapDoor", {{"timeDelayUp", R2(open)}, {"timeDelayDown", R2(shut)}, {"timeMove", 0.6}}}}}};
+    // The door's panel hangs below its housing: the wall line is its middle.
+    t["position"] = Pos(0, y);
+    b.children.push_back(t);
+  }
+  b.arm.push_back({0, y});
+  b.used.push_back(m);
+}
+
+// A laser across the scene and the button beside the way that switches it off.
+void LaserBand(Build& b, Dice& d, float y, float, bool) {
+  float s = d.Sign();
+  json laser = Obj("Laser", {0, y}, json::array({{{"type", "BoxCollider"}, {"size", {9.2, 0.26, 1}}, {"isTrigger", true}}}));
+  laser["name"] = b.Name("Laser");
+  laser["tag"] = "Player";
+  laser["layer"] = 9;
+  laser["active"] = true;
+  json glow = Obj("Glow", {0, 0}, json::array({Sprite("Sprites/Levels/laser_beam", 1)}));
+  glow["scale"] = json::array({2.3, 1});
+  laser["children"] = json::array({glow});
+  std::string laserName = laser["name"];
+  b.children.push_back(laser);
+  for (float side : {-1.0f, 1.0f}) {
+    json e = Obj(b.Name("LaserEmitter"), {side * 4.9f, y}, json::array({Sprite("Sprites/Levels/laser_emitter", 2)}));
+    e["scale"] = 0.8;
+    b.children.push_back(e);
+  }
+  std::string button = b.Name("Button");
+  glm::vec2 at{s * d.Range(3.0f, 3.8f), y - d.Range(1.6f, 2.2f)};
+  json btn = Obj(button, at,
+                 json::array({{{"type", "CircleCollider"}, {"radius", 0.45}, {"isTrigger", true}},
+                              {{"type", "TrapGameEffect"}, {"trap", "ACTIVE"},
+                               {"objectOff", {"/" + laserName, "/" + button + "/Up"}},
+                               {"objectShow", {"/" + button + "/Down"}}, {"delayOffObj", 0.1}}}));
+  btn["children"] = json::array({Obj("Up", {0, 0}, json::array({Sprite("Sprites/Levels/button_up", 1)})),
+                                 Obj("Down", {0, 0}, json::array({Sprite("Sprites/Levels/button_down", 1)}))});
+  btn["children"][1]["active"] = false;
+  b.children.push_back(btn);
+  b.used.push_back(Mechanic::LaserButton);
+}
+
+void AddBand(Build& b, Dice& d, Mechanic m, float y, float diff, bool ease) {
+  switch (m) {
+    case Mechanic::Wall: WallBand(b, d, y, diff, ease); break;
+    case Mechanic::PostSpikes:
+    case Mechanic::PostFlame:
+    case Mechanic::PostSaw:
+    case Mechanic::Puffer:
+    case Mechanic::PostBomb:
+    case Mechanic::MouseTrap: PostBand(b, d, y, m, diff, ease); break;
+    case Mechanic::RailSaw: RailBand(b, d, y, diff, ease); break;
+    case Mechanic::Blade: BladeBand(b, d, y, diff, ease); break;
+    case Mechanic::TimedSpikes:
+    case Mechanic::Door: GateBand(b, d, y, m, diff, ease); break;
+    case Mechanic::LaserButton: LaserBand(b, d, y, diff, ease); break;
+    default: break;
+  }
+}
+
+bool IsPost(Mechanic m) {
+  return m == Mechanic::PostSpikes || m == Mechanic::PostFlame || m == Mechanic::PostSaw || m == Mechanic::Puffer ||
+         m == Mechanic::PostBomb || m == Mechanic::MouseTrap;
+}
+
+}  // namespace
+
+const char* MechanicName(Mechanic m) { return kMechanicNames[static_cast<size_t>(m)]; }
+
+bool MechanicAvailable(Mechanic m, const std::string& contentDir) {
+  const char* prefab = m == Mechanic::PostBomb ? "Bomb" : m == Mechanic::MouseTrap ? "MouseTrap" : nullptr;
+  if (!prefab) return true;
+  return std::ifstream(contentDir + "/Prefabs/Gadgets/" + prefab + ".json").good();
+}
+
+bool ParseMechanic(const std::string& name, Mechanic& out) {
+  for (size_t i = 0; i < kMechanicNames.size(); ++i)
+    if (name == kMechanicNames[i]) {
+      out = static_cast<Mechanic>(i);
+      return true;
+    }
+  return false;
+}
+
+GenLevel Generate(const GenParams& p) {
+  // The easier variant rolls the same dice as the level it eases.
+  Dice d(p.seed * 0x9E3779B97F4A7C15ull + 17);
+  const float diff = Clamp(p.difficulty, 0, 1);
+  const bool ease = p.ease;
+  GenLevel out;
+  const Kit& kit = Kits()[static_cast<size_t>(d.Int(0, static_cast<int>(Kits().size()) - 1))];
+  out.kit = kit.name;
+  const Character& hero = d.Pick(Characters());
+  const TargetKind& tk = d.Pick(Targets());
+
+  // How many bands, and which mechanics.
+  int bands = diff < 0.3f ? 1 : diff < 0.68f ? 2 : 3;
+  std::vector<Mechanic> pool;
+  if (!p.only.empty()) {
+    pool = p.only;
+  } else {
+    for (int i = 0; i < static_cast<int>(Mechanic::Count); ++i)
+      if (static_cast<Mechanic>(i) != Mechanic::Collector) pool.push_back(static_cast<Mechanic>(i));
+  }
+  bool collector = std::find(pool.begin(), pool.end(), Mechanic::Collector) != pool.end();
+  const Mechanic first = pool.front();
+  pool.erase(std::remove(pool.begin(), pool.end(), Mechanic::Collector), pool.end());
+  if (p.introduce) {
+    bands = 1;
+    collector = first == Mechanic::Collector;
+    pool = {collector ? Mechanic::PostSpikes : first};
+  } else if (collector) {
+    collector = diff > 0.35f && d.Chance(0.22f);
+  }
+  if (pool.empty()) pool = {Mechanic::PostSpikes};
+  std::vector<Mechanic> plan;
+  for (int i = 0; i < bands; ++i) {
+    Mechanic m = d.Pick(pool);
+    // Two gates or two lasers in one scene read as a copy: vary the stack.
+    for (int tries = 0; tries < 4 && !plan.empty() && m == plan.back() && pool.size() > 1; ++tries) m = d.Pick(pool);
+    plan.push_back(m);
+  }
+  // A basket needs a bent arm to sweep its pickups: a post band first.
+  if (collector && std::none_of(plan.begin(), plan.end(), IsPost)) plan.front() = Mechanic::PostSpikes;
+  if (ease && plan.size() > 1) plan.pop_back();  // one obstacle fewer
+  bands = static_cast<int>(plan.size());
+
+  Build b;
+  float handX = d.Chance(0.35f) ? d.Range(-1.6f, 1.6f) : 0.0f;
+  b.arm.push_back({handX, kHandY});
+  b.target = {d.Range(-2.6f, 2.6f), d.Range(3.5f, 4.4f)};
+  if (bands == 3) b.target.y = std::max(b.target.y, 4.0f);
+
+  static const std::vector<std::vector<float>> kBandY = {{-0.8f}, {-2.8f, 1.1f}, {-3.7f, -1.0f, 1.8f}};
+  const std::vector<float>& ys = kBandY[static_cast<size_t>(bands - 1)];
+  for (int i = 0; i < bands; ++i) AddBand(b, d, plan[static_cast<size_t>(i)], ys[static_cast<size_t>(i)] + d.Range(-0.25f, 0.25f), diff, ease);
+  out.mechanics = b.used;
+
+  // ---- the level file, child by child in the order the hand-made levels use
+  json level = {{"name", p.name}};
+  json children = json::array();
+  json backdrop = Obj("Backdrop", {0, 0}, json::array({Sprite(kit.backdrop, 0, "Background"), {{"type", "ScaleScreen"}}}));
+  children.push_back(backdrop);
+  children.push_back({{"name", "Sound"},
+                      {"components", json::array({{{"type", "AudioSource"}, {"playOnAwake", false}},
+                                                  {{"type", "LevelSound"}, {"audioSource", "/Sound"}, {"sfxWin", "Audio/Sfx/win"},
+                                                   {"sfxFail", "Audio/Sfx/lose"}, {"sfxFail2", "Audio/Sfx/lose2"}}})}});
+  int propIndex = 0;
+  for (const Prop& pr : kit.propSets[static_cast<size_t>(d.Int(0, static_cast<int>(kit.propSets.size()) - 1))]) {
+    json o = Obj("Prop" + std::to_string(++propIndex), pr.at, json::array({Sprite("Sprites/Levels/" + pr.sprite, 0)}));
+    o["scale"] = R2(pr.scale);
+    children.push_back(o);
+  }
+  for (json& c : b.children) children.push_back(std::move(c));
+
+  // The target, on a table now and then.
+  glm::vec2 tpos = b.target;
+  if (d.Chance(0.3f)) children.push_back(Obj("Table", tpos + glm::vec2(0, -0.65f), json::array({Sprite("Sprites/Levels/table", 0)})));
+  std::string icon = tk.sprite;
+  if (collector) {
+    // Pickups where the designer's arm runs: before and after its first bend.
+    glm::vec2 bend = b.arm.size() > 1 ? b.arm[1] : b.arm[0];
+    glm::vec2 p1 = glm::mix(b.arm[0], bend, 0.55f), p2 = glm::mix(bend, tpos, 0.5f);
+    json cherries = {{"name", "Cherries"}, {"children", json::array()}};
+    for (glm::vec2 at : {p1, p2})
+      cherries["children"].push_back(Obj("target", at,
+                                         json::array({Sprite("Sprites/Levels/cherry", 1, "Foreground"),
+                                                      {{"type", "SphereCollider"}, {"radius", 0.4}, {"isTrigger", true}}})));
+    children.push_back(cherries);
+    children.push_back(Obj("target", tpos,
+                           json::array({Sprite("Sprites/Levels/basket", 1, "Foreground"),
+                                        {{"type", "SphereCollider"}, {"isTrigger", true}, {"radius", 0.6}},
+                                        {{"type", "TargetEffect"}, {"target", "TARGET47"}, {"nbtargetWin", 2}, {"Hand", "/HandRig/Hand"}}})));
+    icon = "Sprites/Levels/cherry";
+    out.mechanics.push_back(Mechanic::Collector);
+  } else if (!tk.prefab.empty() && tk.effect.empty()) {
+    children.push_back({{"prefab", "Prefabs/Objects/" + tk.prefab}, {"position", Pos(tpos)}});
+  } else {
+    json t = Obj("target", tpos, json::array({Sprite(tk.sprite, 1, "Foreground"), {{"type", "SphereCollider"}, {"isTrigger", true}, {"radius", 0.6}}}));
+    if (tk.effect == "DOIANH") {
+      t["components"].push_back({{"type", "TargetEffect"}, {"target", "DOIANH"}, {"Sprme", "/target"}, {"spr", "Sprites/Levels/gift_open"}});
+    } else if (tk.effect == "INSTARGET") {
+      children.push_back(Refill(tpos));
+      t["components"].push_back({{"type", "TargetEffect"}, {"target", "INSTARGET"}, {"objIns", "/Refill"}});
+    }
+    children.push_back(t);
+  }
+
+  // The character watches from the side away from the target, up top.
+  float side = tpos.x > 0.8f ? -1.0f : tpos.x < -0.8f ? 1.0f : d.Sign();
+  glm::vec2 heroAt{side * 3.5f, d.Range(4.3f, 5.0f)};
+  if (hero.name == "Bird") heroAt.y += 0.6f;
+  children.push_back(Rig(hero, heroAt, side > 0 ? -1.0f : 1.0f));
+  // The dog's Zzz floats over its head: its bubble sits higher.
+  json bubble = Obj("Bubble", {heroAt.x - side * 1.3f, heroAt.y + (hero.name == "Dog" ? 2.6f : 2.0f)}, json::array({Sprite("Sprites/Levels/bubble", 6)}));
+  json iconObj = Obj("Icon", {0, 0.12f}, json::array({Sprite(icon, 7)}));
+  iconObj["scale"] = 0.55;
+  bubble["children"] = json::array({iconObj});
+  children.push_back(bubble);
+
+  children.push_back({{"prefab", "Prefabs/Hand/Hand"}, {"name", "HandRig"}, {"position", Pos(handX, kHandY)},
+                      {"overrides", {{"Hand", {{"DragHand", {{"Lvme", "/"}, {"target", "/target"}}}}}}}});
+  json cheer = Obj("Cheer", {0, 5.6f}, json::array({Sprite("Sprites/Levels/confetti", 8, "Effects")}));
+  cheer["components"][0]["color"] = "#FFFFFF00";
+  children.push_back(cheer);
+  json oops = Obj("Oops", {heroAt.x, heroAt.y + 2.0f}, json::array({Sprite("Sprites/Levels/oops", 8, "Effects")}));
+  oops["components"][0]["color"] = "#FFFFFF00";
+  children.push_back(oops);
+  json hint = {{"name", "Hint"}, {"active", false},
+               {"components", json::array({{{"type", "LineRenderer"}, {"startColor", "#4FA3E0"}, {"endColor", "#4FA3E0"}},
+                                           {{"type", "handHint"}, {"CheckHint", true}}})},
+               {"children", json::array({Obj("P0", {handX, kHandY + 0.5f}), Obj("P1", tpos)})}};
+  children.push_back(hint);
+
+  json content = {{"type", "LevelContent"}, {"ObjHint", "/Hint"}, {"nv1", "/" + hero.name},
+                  {"nameAnim1win", hero.win}, {"nameAnim1Close", hero.lose},
+                  {"ShowWin", {"/Cheer"}}, {"ShowOver", {"/Oops"}}, {"off", {"/Bubble", "/Bubble/Icon"}}};
+  level["components"] = json::array({content});
+  level["children"] = std::move(children);
+  out.doc = std::move(level);
+  (void)kHalfWidth;
+  return out;
+}
+
+void SetHintPath(json& doc, const std::vector<HintPoint>& path) {
+  for (json& c : doc["children"]) {
+    if (c.value("name", "") != "Hint") continue;
+    json pts = json::array();
+    for (size_t i = 0; i < path.size(); ++i) {
+      std::string name = "P" + std::to_string(i);
+      if (path[i].wait > 0) {
+        std::ostringstream w;
+        w << name << " wait " << R2(path[i].wait);
+        name = w.str();
+      }
+      pts.push_back(Obj(name, path[i].at));
+    }
+    c["children"] = std::move(pts);
+  }
+}
+
+std::string LevelText(const json& doc) { return doc.dump(1) + "\n"; }
+
+}  // namespace yoink::levelgen

@@ -1,0 +1,244 @@
+#include "tools/level_gen/level_shapes.h"
+
+#include <glm/geometric.hpp>
+
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <stdexcept>
+
+namespace yoink::levelgen {
+
+using nlohmann::json;
+
+namespace {
+
+// A 2D placement: world = o + ax * x + ay * y.
+struct Frame {
+  glm::vec2 o{0.0f}, ax{1, 0}, ay{0, 1};
+  glm::vec2 Apply(glm::vec2 p) const { return o + ax * p.x + ay * p.y; }
+  glm::vec2 Linear(glm::vec2 p) const { return ax * p.x + ay * p.y; }
+  float Scale() const { return std::max(glm::length(ax), glm::length(ay)); }
+};
+
+glm::vec2 Vec(const json& v, glm::vec2 fallback = {0, 0}) {
+  if (!v.is_array() || v.size() < 2 || !v[0].is_number() || !v[1].is_number()) return fallback;
+  return {v[0].get<float>(), v[1].get<float>()};
+}
+
+Frame Local(const Frame& parent, const json& node) {
+  glm::vec2 pos = Vec(node.value("position", json()));
+  float rot = node.value("rotation", json(0)).is_number() ? node.value("rotation", 0.0f) : 0.0f;
+  glm::vec2 scale{1, 1};
+  if (auto it = node.find("scale"); it != node.end()) {
+    if (it->is_number()) scale = {it->get<float>(), it->get<float>()};
+    else scale = Vec(*it, {1, 1});
+  }
+  float a = glm::radians(rot);
+  glm::vec2 ax{std::cos(a) * scale.x, std::sin(a) * scale.x};
+  glm::vec2 ay{-std::sin(a) * scale.y, std::cos(a) * scale.y};
+  Frame f;
+  f.o = parent.Apply(pos);
+  f.ax = parent.Linear(ax);
+  f.ay = parent.Linear(ay);
+  return f;
+}
+
+class Reader {
+ public:
+  Reader(const std::string& name, const std::string& contentDir) : name_(name), dir_(contentDir) {}
+
+  LevelShapes Read(const json& level) {
+    if (!level.is_object()) throw std::runtime_error(name_ + ": the level is not a JSON object");
+    const json& children = level.value("children", json::array());
+    if (!children.is_array()) throw std::runtime_error(name_ + ": children: expected an array");
+    for (const json& c : children) {
+      int owner = static_cast<int>(out_.ownerNames.size());
+      out_.ownerNames.push_back(NameOf(c));
+      Walk(c, Frame{}, owner, 0, false, {}, name_);
+    }
+    return out_;
+  }
+
+ private:
+  static std::string NameOf(const json& node) {
+    if (node.contains("name") && node["name"].is_string()) return node["name"];
+    if (node.contains("prefab") && node["prefab"].is_string()) {
+      std::string p = node["prefab"];
+      return p.substr(p.rfind('/') + 1);
+    }
+    return "GameObject";
+  }
+
+  const json& Prefab(const std::string& path, const std::string& file) {
+    auto it = prefabs_.find(path);
+    if (it != prefabs_.end()) return it->second;
+    std::string full = dir_ + "/" + path + ".json";
+    std::ifstream in(full);
+    if (!in) throw std::runtime_error(file + ": prefab: no prefab \"" + path + "\" (" + full + ")");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    try {
+      return prefabs_[path] = json::parse(ss.str());
+    } catch (const json::exception& e) {
+      throw std::runtime_error(full + ": " + e.what());
+    }
+  }
+
+  static bool Has(const json& node, const char* type) {
+    for (const json& c : node.value("components", json::array()))
+      if (c.value("type", "") == type) return true;
+    return false;
+  }
+
+  // `sweep`: a moving trap's travel, along which its shapes are repeated.
+  void Walk(const json& nodeIn, const Frame& parent, int owner, int depth, bool timed, glm::vec2 sweep,
+            const std::string& file) {
+    json node = nodeIn;
+    std::string nodeFile = file;
+    std::string prefabName;
+    if (node.contains("prefab")) {
+      if (!node["prefab"].is_string()) throw std::runtime_error(file + ": prefab: expected a prefab path");
+      std::string p = node["prefab"];
+      prefabName = p.substr(p.rfind('/') + 1);
+      if (p == "Prefabs/Hand/Hand") {
+        out_.hand = Local(parent, node).o;
+        return;
+      }
+      json base = Prefab(p, file);
+      for (const char* k : {"name", "tag", "layer", "active", "position", "rotation", "scale"})
+        if (node.contains(k)) base[k] = node[k];
+      nodeFile = dir_ + "/" + p + ".json";
+      node = std::move(base);
+    }
+    const std::string name = NameOf(node);
+    if (depth == 0 && (name == "Hint" || name == "TutorialHand" || name == "HandRig")) return;
+    Frame f = Local(parent, node);
+    if (!prefabName.empty() && depth == 0) out_.features.push_back({prefabName, f.o});
+    const bool inactive = node.contains("active") && node["active"] == false;
+    const std::string tag = node.value("tag", "");
+    const int layer = node.value("layer", 0);
+    const bool trap = tag == "Player" || tag == "Player2";
+
+    bool nowTimed = timed || inactive || Has(node, "TrapDoor") || Has(node, "TrapConTraiDongMo");
+    for (const json& c : node.value("components", json::array())) {
+      std::string type = c.value("type", "");
+      if (type == "TrapGameEffect") {
+        std::string kind = c.value("trap", "SWITCHSPRITE");
+        if (kind == "TRAPSCALE" || kind == "ACTIVECONTAC" || kind == "TRAPMOVE") nowTimed = true;
+        if (kind == "ACTIVE" && !trap) {
+          Button b{f.o, {}};
+          for (const json& off : c.value("objectOff", json::array()))
+            if (off.is_string()) {
+              std::string s = off;
+              if (!s.empty() && s[0] == '/') s = s.substr(1);
+              b.switchesOff.push_back(s.substr(0, s.find('/')));
+            }
+          out_.buttons.push_back(b);
+          out_.features.push_back({"button", f.o});
+        }
+        if (depth == 0 && prefabName.empty()) out_.features.push_back({"effect:" + kind, f.o});
+      }
+      if (type == "MoveTrap" && c.value("contacMove", true)) {
+        // The shuttle runs from Pos1 to Pos2 (children of this object).
+        glm::vec2 p1{0.0f}, p2{0.0f};
+        for (const json& ch : node.value("children", json::array())) {
+          if (NameOf(ch) == "Pos1") p1 = Vec(ch.value("position", json()));
+          if (NameOf(ch) == "Pos2") p2 = Vec(ch.value("position", json()));
+        }
+        sweep = f.Linear(p2 - p1);
+        nowTimed = true;
+        if (depth == 0 && prefabName.empty()) out_.features.push_back({"MoveTrap", f.o + f.Linear((p1 + p2) * 0.5f)});
+      }
+      if (type == "TrapShowHide")
+        for (const json& o : c.value("showHideObjs", json::array()))
+          if (o.is_string()) blinking_.push_back(std::string(o).substr(1));
+    }
+    for (const std::string& b : blinking_)
+      if (depth == 0 && b == name) nowTimed = true;
+
+    if (name == "target") {
+      if (depth == 0 && !out_.hasTarget) {
+        out_.target = f.o;
+        out_.hasTarget = true;
+      } else if (depth > 0 || out_.hasTarget) {
+        out_.pickups.push_back(f.o);
+      }
+    }
+    if (depth == 0 && prefabName.empty() && trap) out_.features.push_back({"trap", f.o});
+
+    for (const json& c : node.value("components", json::array())) {
+      std::string type = c.value("type", "");
+      const bool trigger = c.value("isTrigger", false);
+      if (type.find("Collider") == std::string::npos) continue;
+      if (c.contains("enabled") && c["enabled"] == false && !trap) continue;
+      bool solid = layer == 8 && !trigger;
+      if (!solid && !trap) continue;
+      std::vector<Circle> shapes;
+      glm::vec2 center = Vec(c.value("center", json()));
+      auto box = [&](glm::vec2 size, glm::vec2 mid) {
+        bool wide = std::abs(size.x * glm::length(f.ax)) >= std::abs(size.y * glm::length(f.ay));
+        float lenLocal = wide ? size.x : size.y, thick = wide ? size.y : size.x;
+        float r = 0.5f * thick * (wide ? glm::length(f.ay) : glm::length(f.ax));
+        float worldLen = lenLocal * (wide ? glm::length(f.ax) : glm::length(f.ay));
+        int n = std::max(1, static_cast<int>(std::ceil(worldLen / std::max(r, 0.1f))));
+        for (int i = 0; i <= n; ++i) {
+          float t = (static_cast<float>(i) / n - 0.5f) * (lenLocal - thick * 0.0f);
+          glm::vec2 local = mid + (wide ? glm::vec2(t, 0) : glm::vec2(0, t));
+          shapes.push_back({f.Apply(local), r, owner});
+        }
+        if (solid)
+          for (float sx : {-1.0f, 1.0f})
+            for (float sy : {-1.0f, 1.0f}) {
+              glm::vec2 corner = f.Apply(mid + glm::vec2(sx * size.x, sy * size.y) * 0.5f);
+              glm::vec2 out = f.Linear(glm::vec2(sx, sy));
+              out_.corners.push_back(corner + glm::normalize(out) * 0.75f);
+            }
+      };
+      if (type == "BoxCollider") {
+        glm::vec2 size = Vec(c.value("size", json()), {1, 1});
+        box(size, center);
+      } else if (type == "CircleCollider" || type == "SphereCollider") {
+        shapes.push_back({f.Apply(center), c.value("radius", 0.5f) * f.Scale(), owner});
+      } else if (type == "CapsuleCollider") {
+        float r = c.value("radius", 0.5f), h = c.value("height", 1.0f);
+        bool y = c.value("direction", "Y") == "Y";
+        box(y ? glm::vec2(2 * r, h) : glm::vec2(h, 2 * r), center);
+      } else if (type == "PolygonCollider") {
+        glm::vec2 lo{1e9f}, hi{-1e9f};
+        for (const json& p : c.value("points", json::array())) {
+          glm::vec2 v = Vec(p);
+          lo = glm::min(lo, v);
+          hi = glm::max(hi, v);
+        }
+        if (lo.x <= hi.x) box(hi - lo, (lo + hi) * 0.5f);
+      }
+      std::vector<Circle>& into = solid ? out_.solid : (nowTimed ? out_.timed : out_.danger);
+      for (const Circle& s : shapes) {
+        into.push_back(s);
+        if (!solid && glm::length(sweep) > 0.01f)
+          for (int k = 1; k <= 6; ++k) into.push_back({s.c + sweep * (k / 6.0f), s.r, owner});
+      }
+    }
+    for (const json& ch : node.value("children", json::array())) Walk(ch, f, owner, depth + 1, nowTimed, sweep, nodeFile);
+  }
+
+  std::string name_, dir_;
+  LevelShapes out_;
+  std::map<std::string, json> prefabs_;
+  std::vector<std::string> blinking_;
+};
+
+}  // namespace
+
+LevelShapes ReadShapes(const json& level, const std::string& name, const std::string& contentDir) {
+  LevelShapes s = Reader(name, contentDir).Read(level);
+  for (const json& c : level.value("children", json::array())) {
+    if (c.value("name", "") != "Hint") continue;
+    for (const json& p : c.value("children", json::array())) s.hint.push_back(Vec(p.value("position", json())));
+  }
+  return s;
+}
+
+}  // namespace yoink::levelgen

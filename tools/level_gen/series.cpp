@@ -1,0 +1,182 @@
+#include "tools/level_gen/series.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace yoink::levelgen {
+
+namespace {
+
+// Where each mechanic first appears among the generated levels.
+const std::map<Mechanic, int>& Intros() {
+  static const std::map<Mechanic, int> m = {
+      {Mechanic::Wall, 41},        {Mechanic::PostSpikes, 42}, {Mechanic::PostFlame, 44},
+      {Mechanic::PostSaw, 46},     {Mechanic::Puffer, 48},     {Mechanic::RailSaw, 51},
+      {Mechanic::Blade, 55},       {Mechanic::TimedSpikes, 60}, {Mechanic::Door, 66},
+      {Mechanic::LaserButton, 72}, {Mechanic::Collector, 80}, {Mechanic::PostBomb, 86},
+      {Mechanic::MouseTrap, 93}};
+  return m;
+}
+
+// The shape of the curve at a place in the series: rising, with a short climb
+// over every ten levels and a breather at the start of each.
+float Curve(int place, int first, int last) {
+  float u = static_cast<float>(place - first) / static_cast<float>(std::max(1, last - first));
+  float base = 0.12f + 0.8f * std::pow(u, 0.9f);
+  int q = (place - first) % 10;
+  if (q == 0) return base * 0.55f;
+  return std::clamp(base - 0.08f + 0.16f * static_cast<float>(q) / 9.0f, 0.05f, 1.0f);
+}
+
+std::vector<std::string> Split(const std::string& s, char sep) {
+  std::vector<std::string> out;
+  std::string cur;
+  std::istringstream in(s);
+  while (std::getline(in, cur, sep)) out.push_back(cur);
+  if (!s.empty() && s.back() == sep) out.push_back("");
+  return out;
+}
+
+}  // namespace
+
+int IntroLevel(Mechanic m) { return Intros().at(m); }
+
+Slot PlanSlot(int resource) {
+  Slot s;
+  s.resource = resource;
+  if (resource < kFirstGenerated) {
+    // A gap among the hand-made levels: an early level of the known basics.
+    s.difficulty = 0.3f;
+    for (const auto& [m, at] : Intros())
+      if (at < 60) s.pool.push_back(m);
+    return s;
+  }
+  s.difficulty = Curve(resource, kFirstGenerated, kLastResource);
+  for (const auto& [m, at] : Intros()) {
+    if (at == resource) {
+      s.introduce = true;
+      s.pool.insert(s.pool.begin(), m);
+    } else if (at < resource) {
+      s.pool.push_back(m);
+    }
+  }
+  if (s.introduce) s.difficulty = 0.12f;
+  return s;
+}
+
+std::string CsvHeader() { return "resource,variant,seed,target,score,trials,length,wraps,waited,mechanics,kit\n"; }
+
+std::string CsvLine(const Measured& m) {
+  return fmt::format("{},{},{},{:.3f},{:.3f},{},{:.2f},{},{:.2f},{},{}\n", m.resource, m.variant, m.seed, m.target,
+                     m.score, m.trials, m.length, m.wraps, m.waited, m.mechanics, m.kit);
+}
+
+std::vector<Measured> ReadCsv(const std::string& file, std::vector<std::string>& errors) {
+  std::vector<Measured> out;
+  std::ifstream in(file);
+  if (!in) {
+    errors.push_back(file + ": cannot be read");
+    return out;
+  }
+  std::string line;
+  int n = 0;
+  while (std::getline(in, line)) {
+    ++n;
+    if (line.empty() || line.rfind("resource,", 0) == 0) continue;
+    std::vector<std::string> f = Split(line, ',');
+    if (f.size() != 11) {
+      errors.push_back(fmt::format("{}: line {}: expected 11 fields, found {}", file, n, f.size()));
+      continue;
+    }
+    try {
+      Measured m;
+      m.resource = std::stoi(f[0]);
+      m.variant = f[1];
+      m.seed = std::stoull(f[2]);
+      m.target = std::stof(f[3]);
+      m.score = std::stof(f[4]);
+      m.trials = std::stoi(f[5]);
+      m.length = std::stof(f[6]);
+      m.wraps = std::stoi(f[7]);
+      m.waited = std::stof(f[8]);
+      m.mechanics = f[9];
+      m.kit = f[10];
+      out.push_back(m);
+    } catch (const std::exception&) {
+      errors.push_back(fmt::format("{}: line {}: a number field holds \"{}\"", file, n, line));
+    }
+  }
+  return out;
+}
+
+std::vector<int> BuildProgression(const std::vector<Measured>& levels) {
+  std::vector<int> order;
+  std::vector<const Measured*> gen;
+  for (int r = 1; r < kFirstGenerated; ++r) order.push_back(r);
+  for (const Measured& m : levels)
+    if (m.variant.empty() && m.resource >= kFirstGenerated) gen.push_back(&m);
+  // A level that uses a mechanic ranks after that mechanic's first level: its
+  // key is its own score, raised to just above the first level's when lower.
+  std::map<int, float> scoreOf;
+  for (const Measured* m : gen) scoreOf[m->resource] = m->score;
+  std::map<const Measured*, float> key;
+  for (const Measured* m : gen) {
+    float k = m->score;
+    for (const auto& [mech, intro] : Intros()) {
+      if (intro == m->resource || !scoreOf.count(intro)) continue;
+      if (("+" + m->mechanics + "+").find("+" + std::string(MechanicName(mech)) + "+") != std::string::npos)
+        k = std::max(k, scoreOf[intro] + 0.01f);
+    }
+    key[m] = k;
+  }
+  std::sort(gen.begin(), gen.end(), [&](const Measured* a, const Measured* b) { return key[a] < key[b]; });
+  // The series has room for 740 of them: the hardest few are left for the levels
+  // the old numbering reaches on its own.
+  const size_t room = static_cast<size_t>(kSeriesLength - (kFirstGenerated - 1));
+  if (gen.size() > room) gen.resize(room);
+  // Places ranked by the curve's height; the easiest level takes the lowest place.
+  std::vector<int> places;
+  for (int p = kFirstGenerated; p < kFirstGenerated + static_cast<int>(gen.size()); ++p) places.push_back(p);
+  const int lastPlace = kFirstGenerated + static_cast<int>(gen.size()) - 1;
+  std::stable_sort(places.begin(), places.end(), [&](int a, int b) {
+    return Curve(a, kFirstGenerated, lastPlace) < Curve(b, kFirstGenerated, lastPlace);
+  });
+  std::vector<const Measured*> at(static_cast<size_t>(lastPlace + 1), nullptr);
+  for (size_t i = 0; i < gen.size(); ++i) at[static_cast<size_t>(places[i])] = gen[i];
+  // A mechanic's first level comes before every other level that uses it.
+  for (bool moved = true; moved;) {
+    moved = false;
+    for (const auto& [mech, intro] : Intros()) {
+      const std::string name = MechanicName(mech);
+      int introAt = -1, firstUse = -1;
+      for (int p = kFirstGenerated; p <= lastPlace; ++p) {
+        const Measured* m = at[static_cast<size_t>(p)];
+        if (!m) continue;
+        if (m->resource == intro) introAt = p;
+        else if (firstUse < 0 && ("+" + m->mechanics + "+").find("+" + name + "+") != std::string::npos) firstUse = p;
+      }
+      if (introAt > 0 && firstUse > 0 && firstUse < introAt) {
+        std::swap(at[static_cast<size_t>(introAt)], at[static_cast<size_t>(firstUse)]);
+        moved = true;
+      }
+    }
+  }
+  for (int p = kFirstGenerated; p <= lastPlace; ++p) order.push_back(at[static_cast<size_t>(p)]->resource);
+  // Too few generated levels: the plain numbering fills the rest.
+  for (int r = kFirstGenerated; order.size() < static_cast<size_t>(kSeriesLength); ++r)
+    if (std::find(order.begin(), order.end(), r) == order.end()) order.push_back(r);
+  return order;
+}
+
+std::string ProgressionText(const std::vector<int>& order) {
+  std::string s;
+  for (int r : order) s += std::to_string(r) + "\r\n";
+  return s;
+}
+
+}  // namespace yoink::levelgen

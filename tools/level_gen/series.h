@@ -1,0 +1,54 @@
+#pragma once
+// The series: what each generated level slot asks the generator for (its
+// difficulty on the rising, saw-toothed curve; which mechanics are known by
+// then; whether it is the first meeting with one), the table of measured
+// levels (tools/level_gen/measured.csv), and the play order built from it.
+
+#include "tools/level_gen/generator.h"
+
+#include <string>
+#include <vector>
+
+namespace yoink::levelgen {
+
+constexpr int kFirstGenerated = 41;   // lv1 .. lv40 are made by hand
+constexpr int kLastResource = 799;    // 780 levels, numbered up to 780 + 19
+constexpr int kSeriesLength = 780;
+
+struct Slot {
+  int resource = 0;
+  float difficulty = 0;
+  std::vector<Mechanic> pool;         // the mechanics a player knows by this level
+  bool introduce = false;             // pool.front() is met here for the first time
+};
+Slot PlanSlot(int resource);
+// The level that first shows a mechanic.
+int IntroLevel(Mechanic m);
+
+// One measured level: how it was made and what the solver found.
+struct Measured {
+  int resource = 0;
+  std::string variant;                // "" for Level/, "balanced" for BalancedLevels/
+  unsigned long long seed = 0;        // 0 for a hand-made level
+  float target = 0;                   // the difficulty asked of the generator
+  float score = 0;                    // the measured difficulty
+  int trials = 0;
+  float length = 0;
+  int wraps = 0;
+  float waited = 0;
+  std::string mechanics;              // names joined by '+'
+  std::string kit;
+};
+std::string CsvHeader();
+std::string CsvLine(const Measured& m);
+// Rows of every file given; errors name the file and line.
+std::vector<Measured> ReadCsv(const std::string& file, std::vector<std::string>& errors);
+
+// The play order: the hand-made levels first, as made; then the generated ones
+// placed on the target curve by measured difficulty (the easiest on the
+// breathers), each mechanic's first level before every other level using it.
+// `levels` are the Level/ rows; returns 780 resource numbers.
+std::vector<int> BuildProgression(const std::vector<Measured>& levels);
+std::string ProgressionText(const std::vector<int>& order);  // CR LF after every line
+
+}  // namespace yoink::levelgen
