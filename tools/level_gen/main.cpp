@@ -178,6 +178,8 @@ int main(int argc, char** argv) {
   make->add_option("--attempts", attempts)->check(CLI::PositiveNumber);
   make->add_option("--csv", csv, "Append the measured rows here")->required();
   make->add_flag("--skip-existing", skipExisting, "Leave levels whose file exists alone");
+  bool distinct = false;
+  make->add_flag("--distinct", distinct, "Keep only rolls that are no near-copy of a level already on disk");
 
   auto* solve = app.add_subcommand("solve", "Find a route for a level file");
   std::string levelFile;
@@ -228,6 +230,17 @@ int main(int argc, char** argv) {
       std::ofstream out(csv, std::ios::app);
       if (!out) throw std::runtime_error(csv + ": cannot be written");
       int made = 0, failed = 0;
+      std::vector<LevelSignature> onDisk;
+      if (distinct)
+        for (const char* folder : {"Level", "BalancedLevels"}) {
+          std::error_code ec;
+          for (const auto& e : fs::directory_iterator(fs::path(dir) / folder, ec)) {
+            if (e.path().extension() != ".json") continue;
+            std::string text;
+            ReadFile(e.path().string(), text);
+            onDisk.push_back(Signature(json::parse(text), std::string(folder) + "/" + e.path().stem().string(), dir));
+          }
+        }
       for (int n = from; n <= to; ++n) {
         if ((n - from) % shards != shard) continue;
         std::string file = fmt::format("{}/Level/lv{}.json", dir, n);
@@ -239,7 +252,10 @@ int main(int argc, char** argv) {
         slot.pool.erase(std::remove_if(slot.pool.begin(), slot.pool.end(), [&](Mechanic m) { return !MechanicAvailable(m, dir); }),
                         slot.pool.end());
         if (slot.pool.empty()) slot = PlanSlot(kFirstGenerated + 1);
-        if (MakeOne(slot, seed, false, 0, dir, file, row, attempts, 1e9f)) {
+        std::vector<LevelSignature> others;
+        for (const LevelSignature& sg : onDisk)
+          if (sg.name != fmt::format("Level/lv{}", n)) others.push_back(sg);
+        if (MakeOne(slot, seed, false, 0, dir, file, row, attempts, 1e9f, distinct ? &others : nullptr)) {
           out << CsvLine(row) << std::flush;
           ++made;
           std::cout << fmt::format("lv{} {:.2f} (asked {:.2f}) {} trials={} {:.1f}s\n", n, row.score, slot.difficulty,

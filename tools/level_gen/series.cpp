@@ -50,8 +50,8 @@ Slot PlanSlot(int resource) {
   Slot s;
   s.resource = resource;
   if (resource < kFirstGenerated) {
-    // A gap among the hand-made levels: an early level of the known basics.
-    s.difficulty = 0.3f;
+    // A gap among the hand-made levels: an early one-band level of the known basics.
+    s.difficulty = 0.25f;
     for (const auto& [m, at] : Intros())
       if (at < 60) s.pool.push_back(m);
     return s;

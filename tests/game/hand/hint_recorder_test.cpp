@@ -64,7 +64,9 @@ TEST_F(HintRecorderTest, TheWalkedRouteBecomesTheLevelFilesHint) {
   EXPECT_LT(glm::length(first - start), 0.8f) << "the route starts where the hand did: " << points.dump();
   EXPECT_LT(glm::length(last - target), 0.3f) << "and ends on the target";
 
-  BotLevel replay{"recorded", "", file};
+  BotLevel replay;
+  replay.name = "recorded";
+  replay.file = file;
   BotResult r = PlayLevel(replay, BotOptions{});
   EXPECT_TRUE(r.won) << r.detail;
 }

@@ -52,7 +52,9 @@ TEST(Levels, TheBotWinsEveryLevelByItsHintPath) {
     fs::create_directories(dir);
   }
   for (int n = 1; n <= kLevels; ++n) {
-    BotLevel level{"lv" + std::to_string(n), "Level/lv" + std::to_string(n), ""};
+    BotLevel level;
+    level.name = "lv" + std::to_string(n);
+    level.resourcePath = "Level/lv" + std::to_string(n);
     BotResult r = PlayLevel(level, o);
     EXPECT_TRUE(r.won) << BotLine(r);
   }
@@ -77,7 +79,10 @@ TEST(Levels, AStraightPullAtTheTargetLosesOnceTrapsAppear) {
     }
     const std::string file = (dir / ("lv" + std::to_string(n) + ".json")).string();
     std::ofstream(file) << level.dump();
-    BotResult r = PlayLevel({"lv" + std::to_string(n) + " straight", "", file}, BotOptions{});
+    BotLevel straight;
+    straight.name = "lv" + std::to_string(n) + " straight";
+    straight.file = file;
+    BotResult r = PlayLevel(straight, BotOptions{});
     EXPECT_FALSE(r.won) << BotLine(r);
   }
   fs::remove_all(dir);
