@@ -384,8 +384,10 @@ TypeBuilder<T>& TypeBuilder<T>::Method(std::string_view name, R (T::*method)()) 
 }
 
 namespace detail {
+// Returns the value, never a reference: a method taking `const std::string&` gets
+// a reference to this value, which lives until the call returns.
 template <typename A>
-A ParseArgument(std::string_view text) {
+std::decay_t<A> ParseArgument(std::string_view text) {
   using D = std::decay_t<A>;
   nlohmann::json j;
   if constexpr (std::is_same_v<D, std::string>) {

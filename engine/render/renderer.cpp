@@ -797,12 +797,12 @@ struct Renderer::Impl final : RenderContext {
       // Headless: blended straight into the image, only where there is ink.
       SDL_RenderFlush(sdl);
       for (int y = 0; y < bh; ++y) {
-        const int lo = strokeRowLo[static_cast<size_t>(y)], hi = strokeRowHi[static_cast<size_t>(y)];
-        if (hi < lo) continue;
+        const int inkFrom = strokeRowLo[static_cast<size_t>(y)], inkTo = strokeRowHi[static_cast<size_t>(y)];
+        if (inkTo < inkFrom) continue;
         auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) +
                                                 static_cast<ptrdiff_t>(y0 + y) * target->pitch) + x0;
         const size_t row = static_cast<size_t>(y) * static_cast<size_t>(bw);
-        for (int x = lo; x <= hi; ++x) {
+        for (int x = inkFrom; x <= inkTo; ++x) {
           const uint32_t a8 = Byte(strokeAlpha[row + static_cast<size_t>(x)]);
           if (!a8) continue;
           const uint32_t rgb = strokeColor[row + static_cast<size_t>(x)];

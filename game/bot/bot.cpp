@@ -239,6 +239,20 @@ class Run {
 
 }  // namespace
 
+BotLevel LevelFromFile(std::string name, std::string file) {
+  BotLevel level;
+  level.name = std::move(name);
+  level.file = std::move(file);
+  return level;
+}
+
+BotLevel LevelFromResource(std::string path) {
+  BotLevel level;
+  level.name = path;
+  level.resourcePath = std::move(path);
+  return level;
+}
+
 BotResult PlayLevel(const BotLevel& level, const BotOptions& options) {
   const std::clock_t c0 = std::clock();
   BotResult r = Run(level, options).Play();

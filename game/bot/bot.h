@@ -70,6 +70,11 @@ struct BotResult {
 // The hold a hint point's name asks for: "P3 wait 1.5" holds 1.5 s; 0 without one.
 float HoldSecondsInName(const std::string& pointName);
 
+// A level file anywhere (fixtures), labelled `name` in the report.
+BotLevel LevelFromFile(std::string name, std::string file);
+// A level resource of the content folder ("Level/lv12"), labelled by its path.
+BotLevel LevelFromResource(std::string path);
+
 BotResult PlayLevel(const BotLevel& level, const BotOptions& options);
 
 // The level numbers "Level/lv<N>" found in the content folder, ascending.

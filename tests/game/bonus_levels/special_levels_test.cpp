@@ -30,7 +30,7 @@ std::vector<BonusCase> BonusLevels() {
 
 TEST(BonusLevelContent, TheBotWinsEveryBonusAndTheFlameLevelByItsHintPath) {
   for (const BonusCase& c : BonusLevels()) {
-    BotResult r = PlayLevel({c.path, c.path, ""}, BotOptions{});
+    BotResult r = PlayLevel(LevelFromResource(c.path), BotOptions{});
     EXPECT_TRUE(r.won) << BotLine(r);
   }
 }
@@ -67,7 +67,7 @@ namespace {
 TEST(GadgetLevelContent, TheBotWinsEveryGadgetLevelByItsHintPath) {
   for (int n = 21; n <= 30; ++n) {
     const std::string path = "Level/lv" + std::to_string(n);
-    BotResult r = PlayLevel({path, path, ""}, BotOptions{});
+    BotResult r = PlayLevel(LevelFromResource(path), BotOptions{});
     EXPECT_TRUE(r.won) << BotLine(r);
   }
 }

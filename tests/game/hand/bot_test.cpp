@@ -19,7 +19,7 @@ TEST(Bot, WinsTheFixtureLevelsByTheirHintPaths) {
   BotOptions o;
   for (const char* name : {"HandBasic", "HandWind"}) {
     SCOPED_TRACE(name);
-    BotResult r = PlayLevel({name, "", Fixture(name)}, o);
+    BotResult r = PlayLevel(LevelFromFile(name, Fixture(name)), o);
     EXPECT_TRUE(r.won) << BotLine(r);
     EXPECT_GT(r.seconds, 1.0f);
     EXPECT_EQ(BotLine(r).rfind(std::string(name) + " win ", 0), 0u) << BotLine(r);
@@ -49,7 +49,7 @@ TEST(Bot, ReportsBrokenLevelsWithAReason) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
-    BotResult r = PlayLevel({"lvX", "", c.file}, BotOptions{});
+    BotResult r = PlayLevel(LevelFromFile("lvX", c.file), BotOptions{});
     EXPECT_FALSE(r.won);
     EXPECT_NE(r.detail.find(c.expect), std::string::npos) << r.detail;
     EXPECT_EQ(BotLine(r).rfind("lvX fail: ", 0), 0u) << BotLine(r);
@@ -73,7 +73,7 @@ TEST(Bot, WritesPicturesAtTheStartAndMidDrag) {
   std::filesystem::create_directories(dir);
   BotOptions o;
   o.screenshotDir = dir;
-  BotResult r = PlayLevel({"HandWind", "", Fixture("HandWind")}, o);
+  BotResult r = PlayLevel(LevelFromFile("HandWind", Fixture("HandWind")), o);
   EXPECT_TRUE(r.won) << BotLine(r);
   for (const char* shot : {"HandWind-start.png", "HandWind-drag.png"}) {
     SCOPED_TRACE(shot);

@@ -122,7 +122,9 @@ TEST_P(TrapTouch, TouchingATrapLosesHalfASecondLater) {
   EXPECT_EQ(hand_->Outcome(), Outcome::None);
   Wait(0.15f);
   EXPECT_EQ(hand_->Outcome(), Outcome::Lost);
-  if (c.withUi) EXPECT_FALSE(impact->ActiveSelf()) << "hidden 0.233 s after it showed";
+  if (c.withUi) {
+    EXPECT_FALSE(impact->ActiveSelf()) << "hidden 0.233 s after it showed";
+  }
   Release();
   Wait(0.6f);
   EXPECT_FALSE(target) << "the target falls away and is gone after 1 s";
