@@ -170,10 +170,18 @@ ValidateReport Validate(const ValidateOptions& o, std::ostream* log) {
       rep.errors.push_back(fmt::format("{}: missing (reached from level {})", r.path, r.firstLevel));
       continue;
     }
-    if (!r.playable) {
+    const bool sampledOut = o.playEvery > 1 && rep.resources % o.playEvery != 0;
+    if (!r.playable || sampledOut) {
       std::string err = LoadOnly(r.path, o.contentDir);
       if (!err.empty()) rep.errors.push_back(fmt::format("{}: {}", r.path, err));
       if (log) *log << r.path << (err.empty() ? " loads" : " load error") << "\n";
+      if (!r.playable || !o.similarity) continue;
+      std::string text;
+      try {
+        if (ReadText(file, text)) sigs.push_back(Signature(json::parse(text), r.path, dir));
+      } catch (const std::exception& e) {
+        rep.errors.push_back(fmt::format("{}: {}", r.path, e.what()));
+      }
       continue;
     }
     ++rep.played;

@@ -40,6 +40,9 @@ struct ValidateOptions {
   // flickering laser of 12): a quick straight pull is their answer.
   std::vector<std::string> straightIsTheAnswer = {"Level/lv11", "Level/lv12"};
   bool similarity = true;
+  // Play only every n-th level with the bot (the others are still loaded and
+  // compared); 1 plays them all. A slow build (the sanitizers) samples.
+  int playEvery = 1;
 };
 
 struct ValidateReport {

@@ -30,15 +30,25 @@ bool Mentions(const std::vector<std::string>& errors, const std::string& part) {
   return std::any_of(errors.begin(), errors.end(), [&](const std::string& e) { return e.find(part) != std::string::npos; });
 }
 
+// Under the sanitizers every game is several times slower: there the bot plays a
+// seventh of the levels (the rest are loaded and compared all the same); the
+// release run plays them all.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kPlayEvery = 7;
+#else
+constexpr int kPlayEvery = 1;
+#endif
+
 TEST(Content, EveryReachableLevelLoadsAndIsWonByItsHintPathAndNotByAStraightDrag) {
   ValidateOptions o;
+  o.playEvery = kPlayEvery;
   std::ostringstream log;
   ValidateReport r = Validate(o, &log);
   std::string all;
   for (const std::string& e : r.errors) all += e + "\n";
   EXPECT_TRUE(r.errors.empty()) << all;
   // Both numberings together reach lv1 .. lv799, the variants and the bonus levels.
-  EXPECT_GE(r.played, 799);
+  EXPECT_GE(r.played, 799 / kPlayEvery);
   RecordProperty("resources", r.resources);
   RecordProperty("bot_cpu_seconds", std::to_string(r.botCpuSeconds));
   std::cout << FormatReport(r.similarity) << r.resources << " resources, " << r.played << " played, bot "
