@@ -67,14 +67,7 @@ void BM_BareSdlStart(benchmark::State& state) {
 BENCHMARK(BM_BareSdlStart)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Each iteration times both, back to back, so the ratio holds on a busy machine.
-void BM_HeadlessGameStart(benchmark::State& state) {
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  Profile profile;
-  SceneHost host;
-  BootSettings settings;
-  settings.profileDir = profile.dir;
-  settings.logToStderr = false;
+void TimeAgainstBareSdl(benchmark::State& state, SceneHost& host, const BootSettings& settings) {
   GameStart(host, settings);  // the first launch creates the profile; later ones open it
   double bare = 0, game = 0;
   for (auto _ : state) {
@@ -86,11 +79,22 @@ void BM_HeadlessGameStart(benchmark::State& state) {
   state.counters["bare_sdl_ms"] = benchmark::Counter(bare * 1000.0 / static_cast<double>(state.iterations()));
   state.counters["ratio_to_bare_sdl"] = benchmark::Counter(bare > 0 ? game / bare : 0);
 }
+
+void BM_HeadlessGameStart(benchmark::State& state) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  Profile profile;
+  SceneHost host;
+  BootSettings settings;
+  settings.profileDir = profile.dir;
+  settings.logToStderr = false;
+  TimeAgainstBareSdl(state, host, settings);
+}
 BENCHMARK(BM_HeadlessGameStart)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The real game: its components, the publisher services and the main scene with
-// every manager and screen, to its first frame; a returning player's profile
-// (consent answered), so the first screen opens in that frame or the next.
+// every manager and screen, to its first frame. The profile never answers the
+// consent question, so that frame shows the consent dialog over the scene.
 void BM_MainSceneStart(benchmark::State& state) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -105,16 +109,7 @@ void BM_MainSceneStart(benchmark::State& state) {
   settings.profileDir = profile.dir;
   settings.logToStderr = false;
   settings.scene = "Scenes/Main";
-  GameStart(host, settings);
-  double bare = 0, game = 0;
-  for (auto _ : state) {
-    bare += BareSdlStart();
-    double g = GameStart(host, settings);
-    game += g;
-    state.SetIterationTime(g);
-  }
-  state.counters["bare_sdl_ms"] = benchmark::Counter(bare * 1000.0 / static_cast<double>(state.iterations()));
-  state.counters["ratio_to_bare_sdl"] = benchmark::Counter(bare > 0 ? game / bare : 0);
+  TimeAgainstBareSdl(state, host, settings);
 }
 BENCHMARK(BM_MainSceneStart)->UseManualTime()->Unit(benchmark::kMillisecond);
 

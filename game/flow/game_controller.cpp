@@ -78,6 +78,13 @@ void SetLevelTitle(std::string_view title) {
 
 BonusProgressionBar* ProgressBar() { return Hud() ? Hud()->bonusProgressionBar.Get() : nullptr; }
 
+// The rewarded videos a level suggests: the skip on every level, the hint from
+// level 3 on (the first two levels show their hint for free).
+void SuggestRewarded(bool firstTwoLevels) {
+  OrvelAnalytics::NewDesignEvent("RVSuggested:SkipLevelRewarded", 0);
+  if (!firstTwoLevels) OrvelAnalytics::NewDesignEvent("RVSuggested:HintRewarded", 0);
+}
+
 // The next snap-dots bonus (1 to 3) of the connect-the-dots cycle.
 constexpr std::string_view kSnapProgression = "SnapProgression";
 
@@ -433,12 +440,8 @@ void GameController::FailToLoad(const std::string& path, const std::string& why)
 void GameController::UpdateRewardedButtons(int id) {
   const bool ready = OrvelMediation::IsRewardedReady();
   const bool early = id <= 2;
-  auto suggest = [early] {
-    OrvelAnalytics::NewDesignEvent("RVSuggested:SkipLevelRewarded", 0);
-    if (!early) OrvelAnalytics::NewDesignEvent("RVSuggested:HintRewarded", 0);
-  };
   if (ready) {
-    suggest();
+    SuggestRewarded(early);
     if (GamePlay* hud = Hud()) hud->GrayRVButton(false);
     return;
   }
@@ -448,8 +451,7 @@ void GameController::UpdateRewardedButtons(int id) {
   added = true;
   // One handler for each of the two kinds of level (first two levels, and the rest).
   Callback<OrvelAdInfo> handler([early](const OrvelAdInfo&) {
-    OrvelAnalytics::NewDesignEvent("RVSuggested:SkipLevelRewarded", 0);
-    if (!early) OrvelAnalytics::NewDesignEvent("RVSuggested:HintRewarded", 0);
+    SuggestRewarded(early);
     if (GamePlay* hud = Hud()) hud->GrayRVButton(false);
   });
   (early ? rvSkipLoaded_ : rvHintLoaded_) = handler;
@@ -482,15 +484,17 @@ void GameController::DestroyLevel() {
 
 // ---------------------------------------------------------------- outcome
 
-void GameController::DoWin() {
+void GameController::EndPlay() {
   if (SoundManager::instance) SoundManager::instance->PauseMusicSound();
-  if (UIController* ui = Ui()) {
-    ui->currentState = UIController::State::None;
-    SetShown(ui->hintObjAnimated, false);
-    SetShown(ui->skipObjAnimated, false);
-    SetShown(ui->hintObj, false);
-    SetShown(ui->skipObj, false);
-  }
+  UIController* ui = Ui();
+  if (!ui) return;
+  ui->currentState = UIController::State::None;
+  for (const Ref<GameObject>* o : {&ui->hintObjAnimated, &ui->skipObjAnimated, &ui->hintObj, &ui->skipObj})
+    SetShown(*o, false);
+}
+
+void GameController::DoWin() {
+  EndPlay();
   Callback<> staged([this] { OnOutcomeStaged(true); });
   if (currentLevel) currentLevel->Win(staged);
   else staged();
@@ -498,14 +502,7 @@ void GameController::DoWin() {
 
 void GameController::DoLose() {
   succeededLvlsInARow = 0;
-  if (SoundManager::instance) SoundManager::instance->PauseMusicSound();
-  if (UIController* ui = Ui()) {
-    ui->currentState = UIController::State::None;
-    SetShown(ui->hintObjAnimated, false);
-    SetShown(ui->skipObjAnimated, false);
-    SetShown(ui->hintObj, false);
-    SetShown(ui->skipObj, false);
-  }
+  EndPlay();
   Callback<> staged([this] { OnOutcomeStaged(false); });
   if (currentLevel) currentLevel->Lose(staged);
   else staged();

@@ -105,6 +105,8 @@ class GameController : public Component {
   std::string ChooseBonusLevel();
   void UpdateRewardedButtons(int id);
   void LayOutHintAndSkip(int id);
+  // The level ends either way: the music dips, input stops, hint and skip go.
+  void EndPlay();
   void OnOutcomeStaged(bool won);
   void FailToLoad(const std::string& path, const std::string& why);
   int quitHandler_ = 0;
