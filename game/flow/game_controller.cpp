@@ -434,7 +434,7 @@ void GameController::FailToLoad(const std::string& path, const std::string& why)
   if (!ui) return;
   ui->currentState = UIController::State::None;
   if (ui->gamePlay) ui->gamePlay->OnClose();
-  if (ui->listLevel) ui->listLevel->OnOpen(false);
+  ui->OpenLevelGrid(false);
 }
 
 void GameController::UpdateRewardedButtons(int id) {

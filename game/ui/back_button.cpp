@@ -35,6 +35,7 @@ constexpr BackTarget kBackTargets[] = {
     {"LosePopup", "OnClickHome"},
     {"GamePlay", "OnClickSelectLevel"},
     {"ListLevel", "OnClickBackToHome"},
+    {"ListLevelWithDarkMode", "OnClickBackToHome"},
 };
 
 // Windows of the publisher's services, answered only through their own buttons.

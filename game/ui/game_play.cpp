@@ -331,7 +331,7 @@ void GamePlay::OnClickSelectLevel() {
     screens::PlayMusic(&SoundManager::listMusicSelectLevel);
     self->OnClose();
     screens::PlayMusic(&SoundManager::listMusicSelectLevel);
-    if (UIController::instance && UIController::instance->listLevel) UIController::instance->listLevel->OnOpen(false);
+    if (UIController::instance) UIController::instance->OpenLevelGrid(false);
   });
 }
 

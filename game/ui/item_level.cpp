@@ -74,8 +74,9 @@ void ItemLevel::UpdateItem() { Apply(StateFor(ID)); }
 void ItemLevel::UpdateDarkItem() { Apply(DarkStateFor(ID)); }
 
 void ItemLevel::Apply(CellState s) {
-  // The chosen theme restyles the cells; without a theme the prefab's pictures stay.
-  if (ThemeManager* theme = ThemeManager::instance) {
+  // The chosen theme restyles the classic cells; without a theme the prefab's
+  // pictures stay, and dark cells keep their night look.
+  if (ThemeManager* theme = isDark ? nullptr : ThemeManager::instance) {
     if (theme->bgLevelPass) bgImagePass = theme->bgLevelPass;
     if (theme->bgLevelLock) bgImageLock = theme->bgLevelLock;
     if (theme->bgLevelProcessing) bgImageProcessing = theme->bgLevelProcessing;
@@ -117,7 +118,7 @@ void ItemLevel::OnLevelButtonClick() {
     UIController* ui = UIController::instance;
     if (ui && ui->gamePlay) ui->gamePlay->OnOpen();
     if (GameController::instance) GameController::instance->LoadLevel(self->ID, true);
-    if (ui && ui->listLevel) ui->listLevel->OnClose();
+    if (ui) ui->CloseLevelGrids();
   });
 }
 

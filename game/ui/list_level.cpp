@@ -12,23 +12,12 @@
 #include "game/publisher_sdk/orvel_sdk.h"
 #include "game/ui/home.h"
 #include "game/ui/item_level.h"
+#include "game/ui/level_grid_cells.h"
 #include "game/ui/screen_links.h"
 #include "game/ui/scroll_rect_extension.h"
 #include "game/ui/ui_controller.h"
 
 namespace yoink {
-
-namespace {
-
-// The world y range of a rectangle.
-// The world heights of a cell's bottom and top edges: two corners, not four.
-glm::vec2 WorldYRange(const RectTransform& r) {
-  const UiRect& box = r.Rect();
-  const Transform& t = r.GetTransform();
-  return {t.TransformPoint({box.min.x, box.min.y, 0}).y, t.TransformPoint({box.min.x, box.Max().y, 0}).y};
-}
-
-}  // namespace
 
 void ListLevel::Describe(TypeBuilder<ListLevel>& t) {
   t.Field("scrollRect", &ListLevel::scrollRect)
@@ -47,42 +36,25 @@ void ListLevel::Describe(TypeBuilder<ListLevel>& t) {
       .Method("UpdateUI", &ListLevel::UpdateUI)
       .Method("OnChangeValue", &ListLevel::OnChangeValue)
       .Method("OnClickBackToHome", &ListLevel::OnClickBackToHome)
+      .Method("OnClickDarkMode", &ListLevel::OnClickDarkMode)
       .Method("GetOriginalPos", &ListLevel::GetOriginalPos)
       .Method("ChangeScrollViewSizeForIphoneX", &ListLevel::ChangeScrollViewSizeForIphoneX);
 }
 
 void ListLevel::Init() {
   if (isInit) return;
-  Log& log = GetEngine().GetLog();
   if (!itemLevelPrefab || !levelUIContainer) {
-    log.Error("ListLevel \"{}\": itemLevelPrefab and levelUIContainer must be set", Object().Name());
+    GetEngine().GetLog().Error("ListLevel \"{}\": itemLevelPrefab and levelUIContainer must be set", Object().Name());
     return;
   }
   if (auto* r = itemLevelPrefab->GetComponent<RectTransform>()) height = r->SizeDelta().y;
-  GameObject* parent = &levelUIContainer->Object();
-  Scene& scene = GetScene();
-  const int total = SectionSettings::TotalLevel();
-  listItemLevel.reserve(size_t(total));
-  for (int id = 1; id <= total; ++id) {
-    GameObject* cell = scene.Instantiate(*itemLevelPrefab, parent);
-    cell->SetName("Level" + std::to_string(id));
-    cell->SetActive(true);
-    ItemLevel* item = cell->GetComponent<ItemLevel>();
-    if (!item) {
-      log.Error("ListLevel \"{}\".itemLevelPrefab \"{}\": no ItemLevel on it", Object().Name(), itemLevelPrefab->Name());
-      scene.Destroy(cell);
-      return;
-    }
-    item->Init(id);
-    listItemLevel.emplace_back(item);
-  }
+  GameObject& parent = levelUIContainer->Object();
+  listItemLevel = level_grid::MakeCells(*this, *itemLevelPrefab, parent, false);
   // Fillers complete the last row (one whole filler row when it is already full).
-  const int r = total % 3;
-  const int fillers = r == 0 ? 1 : 4 - r;
-  if (itemLevelFakePrefab)
-    for (int i = 0; i < fillers; ++i) scene.Instantiate(*itemLevelFakePrefab, parent)->SetActive(true);
+  const int r = SectionSettings::TotalLevel() % 3;
+  level_grid::AddFillers(*this, itemLevelFakePrefab.Get(), parent, r == 0 ? 1 : 4 - r);
   if (crossAdsPrefab) {
-    GameObject* ads = scene.Instantiate(*crossAdsPrefab, container ? container.Get() : &Object());
+    GameObject* ads = GetScene().Instantiate(*crossAdsPrefab, container ? container.Get() : &Object());
     ads->SetActive(true);
     crossAdsSelectLevel = ads;
   }
@@ -103,14 +75,9 @@ void ListLevel::OnOpen(bool scrollToLast) {
   if (scrollRect) scrollRect->GetTransform().SetLocalPosition(originalScrollviewPos);
   Init();
   screens::SetPlayState(false);
-  if (levelUIContainer) {
-    LayoutRebuilder::ForceRebuild(*levelUIContainer);
-    const int index = scrollToLast ? SectionSettings::TotalLevel()
-                                   : (GameController::instance ? GameController::instance->currentLevelID - 1 : 0);
-    Transform* target = levelUIContainer->GetTransform().GetChild(size_t(std::max(index, 0)));
-    if (scrollRect && target)
-      if (auto* rect = target->Owner().GetComponent<RectTransform>()) ScrollRectExtension::CenterOnItem(*scrollRect, *rect);
-  }
+  const int index = scrollToLast ? SectionSettings::TotalLevel()
+                                 : (GameController::instance ? GameController::instance->currentLevelID - 1 : 0);
+  level_grid::CenterOnChild(scrollRect.Get(), levelUIContainer.Get(), index);
   OnChangeValue();
 }
 
@@ -125,33 +92,18 @@ void ListLevel::UpdateCurrentLevel(int id) {
 }
 
 void ListLevel::OnChangeValue() {
-  if (!topPivot || !bottomPivot) return;
-  const float top = topPivot->GetTransform().Position().y;
-  const float bottom = bottomPivot->GetTransform().Position().y;
-  // The cells' rectangles are looked up once per grid, not on every scroll step.
-  if (cellRects_.size() != listItemLevel.size()) {
-    cellRects_.clear();
-    for (const Ref<ItemLevel>& item : listItemLevel)
-      cellRects_.emplace_back(item ? item->Object().GetComponent<RectTransform>() : nullptr);
-  }
-  for (size_t i = 0; i < listItemLevel.size(); ++i) {
-    const Ref<ItemLevel>& item = listItemLevel[i];
-    const Ref<RectTransform>& rect = cellRects_[i];
-    if (!item || !rect) continue;
-    const glm::vec2 y = WorldYRange(*rect);
-    if (top < y.x || bottom > y.y) item->HideByOptimize();
-    else item->ShowByOptimize();
-  }
+  if (topPivot && bottomPivot) band_.Cull(listItemLevel, topPivot->GetTransform(), bottomPivot->GetTransform());
 }
 
 void ListLevel::OnClickBackToHome() {
   Ref<ListLevel> self(this);
-  screens::Fade(*this, [self] {
-    if (!self) return;
-    self->OnClose();
-    if (UIController::instance && UIController::instance->home) UIController::instance->home->OnOpen();
-    screens::PlayMusic(&SoundManager::listMusicMainMenu);
+  level_grid::BackToHome(*this, [self] {
+    if (self) self->OnClose();
   });
+}
+
+void ListLevel::OnClickDarkMode() {
+  if (UIController::instance) UIController::instance->OpenDarkLevelGrid();
 }
 
 void ListLevel::GetOriginalPos() {

@@ -8,6 +8,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "game/ui/level_grid_cells.h"
 
 #include <glm/vec3.hpp>
 
@@ -51,10 +52,12 @@ class ListLevel : public Component {
   // Visibility culling of every cell against the visible band.
   void OnChangeValue();
   void OnClickBackToHome();
+  // The moon button: to the grid with the dark page.
+  void OnClickDarkMode();
   void GetOriginalPos();
   void ChangeScrollViewSizeForIphoneX(float bottomSize);
  private:
-  std::vector<Ref<RectTransform>> cellRects_;  // parallel to listItemLevel
+  level_grid::CellBand band_;
 };
 
 }  // namespace yoink

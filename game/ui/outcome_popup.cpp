@@ -149,7 +149,7 @@ void OutcomePopup::BackToGrid(bool musicFirst) {
     if (GameController::instance) GameController::instance->DestroyLevel();
     self->Close();
     if (musicFirst) screens::PlayMusic(&SoundManager::listMusicSelectLevel);
-    if (ListLevel* grid = Grid()) grid->OnOpen(false);
+    if (UIController::instance) UIController::instance->OpenLevelGrid(false);
     if (!musicFirst) screens::PlayMusic(&SoundManager::listMusicSelectLevel);
   });
 }
@@ -160,7 +160,19 @@ void OutcomePopup::FixNext() {
     GetEngine().GetLog().Error("{}: no GameController for the next level", Type().name);
     return;
   }
-  if (gc->currentLevelID != SectionSettings::TotalLevel() || gc->playBeforeLastLevel) {
+  if (SectionSettings::DarkModeEnabled()) {
+    // The dark series goes on while its next level is open; when it is still
+    // locked (the unlock notice says how to open it), or the last dark level is
+    // done, the player goes back to the dark page instead.
+    const int next = SectionSettings::CurrentDarkLevel();
+    if (next > SectionSettings::MaxDarkLevel() || next == gc->currentLevelID) {
+      gc->DestroyLevel();
+      screens::PlayMusic(&SoundManager::listMusicSelectLevel);
+      if (UIController::instance) UIController::instance->OpenLevelGrid(false);
+      return;
+    }
+  }
+  if (SectionSettings::DarkModeEnabled() || gc->currentLevelID != SectionSettings::TotalLevel() || gc->playBeforeLastLevel) {
     BeforeNextLevel();
     gc->NextLevel();
     screens::PlayMusic(&SoundManager::listMusicGamePlay);

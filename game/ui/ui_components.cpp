@@ -7,6 +7,7 @@
 #include "game/ui/lose_popup.h"
 #include "game/ui/home.h"
 #include "game/ui/list_level.h"
+#include "game/ui/list_level_with_dark_mode.h"
 #include "game/ui/bonus_progression_bar.h"
 #include "game/ui/back_button.h"
 #include "game/ui/base_button.h"
@@ -25,6 +26,7 @@ void RegisterUiScreenComponents(ComponentRegistry& registry) {
   registry.Register<LosePopup>();
   registry.Register<Home>();
   registry.Register<ListLevel>();
+  registry.Register<ListLevelWithDarkMode>();
   registry.Register<ItemLevel>();
   registry.Register<BonusProgressionBar>();
   registry.Register<VideoIconBouncer>();

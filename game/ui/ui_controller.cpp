@@ -15,6 +15,7 @@
 #include "game/ui/game_play.h"
 #include "game/ui/home.h"
 #include "game/ui/list_level.h"
+#include "game/ui/list_level_with_dark_mode.h"
 #include "game/ui/lose_popup.h"
 #include "game/ui/win_popup.h"
 
@@ -43,6 +44,7 @@ void UIController::Describe(TypeBuilder<UIController>& t) {
   t.Field("currentState", &UIController::currentState)
       .Field("home", &UIController::home)
       .Field("listLevel", &UIController::listLevel)
+      .Field("listLevelWithDarkMode", &UIController::listLevelWithDarkMode)
       .Field("gamePlay", &UIController::gamePlay)
       .Field("shopWithTheme", &UIController::shopWithTheme)
       .Field("shop", &UIController::shop)
@@ -73,6 +75,7 @@ void UIController::Describe(TypeBuilder<UIController>& t) {
       .Method("HideWhiteImage", &UIController::HideWhiteImage)
       .Method("ChangeWhiteImageSizeForIphoneX", &UIController::ChangeWhiteImageSizeForIphoneX)
       .Method("ShowListLevel", &UIController::ShowListLevel)
+      .Method("OpenDarkLevelGrid", &UIController::OpenDarkLevelGrid)
       .Method("DisplayCrossPromo", &UIController::DisplayCrossPromo)
       .Method("HideCrossPromo", &UIController::HideCrossPromo)
       .Method("ShowCheckGamesPopup", &UIController::ShowCheckGamesPopup)
@@ -254,6 +257,27 @@ void UIController::ShowListLevel() {
   StartFadeScreen(Callback<>([this] {
     if (home) home->OnClose();
     if (listLevel) listLevel->OnOpen(false);
+  }));
+}
+
+void UIController::OpenLevelGrid(bool scrollToLast) {
+  if (SectionSettings::DarkModeEnabled() && listLevelWithDarkMode) listLevelWithDarkMode->OnOpen(scrollToLast);
+  else if (listLevel) listLevel->OnOpen(scrollToLast);
+}
+
+void UIController::CloseLevelGrids() {
+  if (listLevel) listLevel->OnClose();
+  if (listLevelWithDarkMode) listLevelWithDarkMode->OnClose();
+}
+
+void UIController::OpenDarkLevelGrid() {
+  if (!listLevelWithDarkMode) {
+    GetEngine().GetLog().Warning("UIController: no grid with a dark page in this scene");
+    return;
+  }
+  StartFadeScreen(Callback<>([this] {
+    if (listLevel) listLevel->OnClose();
+    if (listLevelWithDarkMode) listLevelWithDarkMode->OnOpen(false);
   }));
 }
 

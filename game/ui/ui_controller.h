@@ -17,6 +17,7 @@ namespace yoink {
 
 class Home;
 class ListLevel;
+class ListLevelWithDarkMode;
 class GamePlay;
 class WinPopup;
 class LosePopup;
@@ -35,6 +36,8 @@ class UIController : public Component {
   State currentState = State::None;
   Ref<Home> home;
   Ref<ListLevel> listLevel;
+  // The grid with the dark page, opened from the classic grid's moon button.
+  Ref<ListLevelWithDarkMode> listLevelWithDarkMode;
   Ref<GamePlay> gamePlay;
   Ref<GameObject> shopWithTheme;
   Ref<GameObject> shop;
@@ -73,6 +76,12 @@ class UIController : public Component {
   void HideWhiteImage();
   void ChangeWhiteImageSizeForIphoneX(float bottomSize);
   void ShowListLevel();
+  // Opens the grid a player returns to: the one with the dark page while a dark
+  // level is being played (when the scene has it), the classic grid otherwise.
+  void OpenLevelGrid(bool scrollToLast);
+  void CloseLevelGrids();
+  // From the classic grid's moon button: through the fade, to the grid with the dark page.
+  void OpenDarkLevelGrid();
   void DisplayCrossPromo();
   void HideCrossPromo();
   void ShowCheckGamesPopup();

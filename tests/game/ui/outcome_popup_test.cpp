@@ -6,6 +6,7 @@
 #include "engine/ui/text.h"
 #include "game/ui/game_play.h"
 #include "game/ui/panel_popups.h"
+#include "engine/ui/scroll_rect.h"
 #include "tests/game/ui/screens_fixture.h"
 
 #include <set>
@@ -58,6 +59,36 @@ TEST_F(OutcomePopups, NextAfterLevel780GoesToTheGridFromLevelOne) {
   EXPECT_EQ(SectionSettings::CurrentLevel(), 1);
   EXPECT_TRUE(Shown(grid_));
   EXPECT_FALSE(capture_->Contains("Level/lv"));
+}
+
+TEST_F(OutcomePopups, NextAfterADarkWinGoesOnOnlyWhileTheNextDarkLevelIsOpen) {
+  // At level 12 ten dark levels are open. Each row: the dark level won, and
+  // whether Next plays the one after it (else it is locked, or the series is
+  // done, and Next goes back to the dark page).
+  struct Case {
+    int won;
+    bool goesOn;
+  };
+  for (const Case& c : {Case{4, true}, Case{10, false}}) {
+    Progress(12, 12);
+    SectionSettings::SetDarkModeEnabled(true);
+    SectionSettings::SetMaxDarkLevel(10);
+    SectionSettings::SetCurrentDarkLevel(c.won);
+    game_->currentLevelID = c.won;
+    win_->OnOpen();
+    EXPECT_EQ(SectionSettings::CurrentDarkLevel(), c.won + 1);
+    EXPECT_EQ(SectionSettings::LastLevel(), 12) << "classic progress untouched";
+    Seconds(1.1f);
+    win_->buttonNext->Click();
+    Frames(1);
+    EXPECT_EQ(Shown(hud_), c.goesOn) << c.won;
+    EXPECT_EQ(Shown(darkGrid_), !c.goesOn) << c.won;
+    if (c.goesOn) EXPECT_EQ(game_->currentLevelID, c.won + 1);
+    else EXPECT_TRUE(darkGrid_->darkScrollRect->Object().ActiveSelf()) << "the dark page";
+    EXPECT_FALSE(Shown(grid_));
+    hud_->OnClose();
+    darkGrid_->OnClose();
+  }
 }
 
 TEST_F(OutcomePopups, NextButtonsIgnorePressesDuringTheFirstSecond) {

@@ -25,6 +25,7 @@
 #include "game/ui/game_play.h"
 #include "game/ui/home.h"
 #include "game/ui/list_level.h"
+#include "game/ui/list_level_with_dark_mode.h"
 #include "game/ui/lose_popup.h"
 #include "game/ui/ui_controller.h"
 #include "game/ui/win_popup.h"
@@ -101,6 +102,7 @@ class ScreensFixture : public ::testing::Test {
     Resources& res = engine_->GetResources();
     home_ = res.Instantiate("Prefabs/UI/Home", canvas)->GetComponent<Home>();
     grid_ = res.Instantiate("Prefabs/UI/ListLevel", canvas)->GetComponent<ListLevel>();
+    darkGrid_ = res.Instantiate("Prefabs/UI/ListLevelWithDarkMode", canvas)->GetComponent<ListLevelWithDarkMode>();
     hud_ = res.Instantiate("Prefabs/UI/GamePlay", canvas)->GetComponent<GamePlay>();
     win_ = res.Instantiate("Prefabs/UI/WinPopup", canvas)->GetComponent<WinPopup>();
     lose_ = res.Instantiate("Prefabs/UI/LosePopup", canvas)->GetComponent<LosePopup>();
@@ -109,6 +111,7 @@ class ScreensFixture : public ::testing::Test {
     ui_ = uiObj->AddComponent<UIController>();
     ui_->home = home_;
     ui_->listLevel = grid_;
+    ui_->listLevelWithDarkMode = darkGrid_;
     ui_->gamePlay = hud_;
     ui_->winPopup = win_;
     ui_->losePopup = lose_;
@@ -160,6 +163,7 @@ class ScreensFixture : public ::testing::Test {
   UIController* ui_ = nullptr;
   Home* home_ = nullptr;
   ListLevel* grid_ = nullptr;
+  ListLevelWithDarkMode* darkGrid_ = nullptr;
   GamePlay* hud_ = nullptr;
   WinPopup* win_ = nullptr;
   LosePopup* lose_ = nullptr;

@@ -42,6 +42,19 @@ TEST_P(ScreensLook, EveryScreenToPng) {
   Capture("list_level");
   grid_->OnClose();
 
+  // The grid with the dark page: locked below level 6, its tutorial, the dark page.
+  Progress(3, 3);
+  darkGrid_->OnOpen(false);
+  Capture("dark_grid_locked");
+  darkGrid_->OnClose();
+  Progress(12, 14);
+  darkGrid_->OnOpen(false);
+  Seconds(1.0f);
+  Capture("dark_grid_tutorial");
+  darkGrid_->OpenDarkLevelPanel();
+  Capture("dark_grid_dark");
+  darkGrid_->OnClose();
+
   hud_->OnOpen();
   hud_->levelName->SetText("LEVEL 12");
   hud_->bonusProgressionBar->EnableBar();
