@@ -77,13 +77,15 @@ CellBand::Edges CellBand::EdgesOf(const RectTransform& rect) {
   return {y + box.min.y * scale, y + box.Max().y * scale};
 }
 
-void CellBand::Cull(const std::vector<Ref<ItemLevel>>& cells, const Transform& top, const Transform& bottom) {
+void CellBand::Cull(const std::vector<Ref<ItemLevel>>& cells, const RectTransform& top, const RectTransform& bottom) {
+  top.Refresh();
+  bottom.Refresh();
   if (rects_.size() != cells.size()) {
     rects_.clear();
     rects_.reserve(cells.size());
     for (const Ref<ItemLevel>& item : cells) rects_.emplace_back(item ? item->Object().GetComponent<RectTransform>() : nullptr);
   }
-  const glm::vec3 topWorld = top.Position(), bottomWorld = bottom.Position();
+  const glm::vec3 topWorld = top.GetTransform().Position(), bottomWorld = bottom.GetTransform().Position();
   const Transform* parent = nullptr;
   float bandTop = 0, bandBottom = 0;
   for (size_t i = 0; i < cells.size(); ++i) {

@@ -41,7 +41,9 @@ void BackToHome(Component& grid, Callback<> close);
 // once per pass and each cell costs one comparison of its own two edges.
 class CellBand {
  public:
-  void Cull(const std::vector<Ref<ItemLevel>>& cells, const Transform& top, const Transform& bottom);
+  // The pivots' rectangles are brought up to date first: a grid opened for the
+  // first time has not yet been through a frame that places them.
+  void Cull(const std::vector<Ref<ItemLevel>>& cells, const RectTransform& top, const RectTransform& bottom);
 
  private:
   struct Edges {

@@ -92,7 +92,7 @@ void ListLevel::UpdateCurrentLevel(int id) {
 }
 
 void ListLevel::OnChangeValue() {
-  if (topPivot && bottomPivot) band_.Cull(listItemLevel, topPivot->GetTransform(), bottomPivot->GetTransform());
+  if (topPivot && bottomPivot) band_.Cull(listItemLevel, *topPivot, *bottomPivot);
 }
 
 void ListLevel::OnClickBackToHome() {

@@ -141,11 +141,11 @@ void ListLevelWithDarkMode::UpdateCurrentLevel(int id) {
 }
 
 void ListLevelWithDarkMode::OnChangeValue() {
-  if (topPivot && bottomPivot) classicBand_.Cull(listItemLevel, topPivot->GetTransform(), bottomPivot->GetTransform());
+  if (topPivot && bottomPivot) classicBand_.Cull(listItemLevel, *topPivot, *bottomPivot);
 }
 
 void ListLevelWithDarkMode::OnDarkChangeValue() {
-  if (topPivot && bottomPivot) darkBand_.Cull(listDarkItemLevel, topPivot->GetTransform(), bottomPivot->GetTransform());
+  if (topPivot && bottomPivot) darkBand_.Cull(listDarkItemLevel, *topPivot, *bottomPivot);
 }
 
 void ListLevelWithDarkMode::OnClickBackToHome() {
@@ -228,6 +228,7 @@ void ListLevelWithDarkMode::OpenSecondDarkTutorial() {
   if (!first || !handPrefab) return;
   GameObject* parent = first->container ? first->container.Get() : &first->Object();
   GameObject* hand = GetScene().Instantiate(*handPrefab, parent);
+  hand->SetName("HandTuto");
   hand->SetActive(true);
   first->SetHandTuto(hand);
 }

@@ -79,6 +79,8 @@ TEST_F(DarkGrid, TutorialDimsThePageLightsTheMoonAndEndsOnDarkLevelOne) {
   EXPECT_FALSE(ClassicPageShown());
   EXPECT_TRUE(On(darkGrid_->classicBtn));
   EXPECT_EQ(darkGrid_->backgroundImage->GetSprite(), darkGrid_->darkBackgroundSprite);
+  for (int id = 1; id <= 9; ++id) EXPECT_TRUE(DarkCell(id).showInUI) << "dark level " << id << " is in view";
+  EXPECT_FALSE(DarkCell(60).showInUI);
   EXPECT_FALSE(DarkCell(1).handTuto);
   EXPECT_EQ(TutorialFlag(), 1) << "done once the dark page is reached";
   Seconds(0.55f);
