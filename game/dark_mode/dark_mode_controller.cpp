@@ -8,6 +8,7 @@
 #include "game/flow/level_content.h"
 #include "game/flow/section_settings.h"
 #include "game/hand/drag_hand.h"
+#include "game/ui/screen_links.h"
 
 #include <algorithm>
 
@@ -85,6 +86,7 @@ void DarkModeController::DestroyHalos() {
 }
 
 void DarkModeController::FadeInOut(bool toIn) {
+  fadingIn_ = toIn;
   if (!fadeScreen) {
     GetEngine().GetLog().Error("DARKMODE: DarkModeController.fadeScreen is not set; the level stays lit");
     OnActivationCompleteCallback();
@@ -103,6 +105,11 @@ void DarkModeController::FadeInOut(bool toIn) {
 
 void DarkModeController::OnActivationCompleteCallback() {
   if (LevelContent* level = CurrentLevel()) level->BlockLv = false;
+  // Until a first dark level is won, the HUD's tutorial says how to play in the
+  // dark once the cover is down (and holds the level until it is tapped away).
+  if (fadingIn_ && SectionSettings::DarkModeEnabled() && SectionSettings::LastDarkLevel() == 0)
+    if (Component* hud = screens::FindByTypeName(GetScene(), "GamePlay"))
+      screens::CallOn(&hud->Object(), "OpenDarkModeTutorial", "", "HUD", *this);
 }
 
 void DarkModeController::DeactivateDarkModeOnLevel() {

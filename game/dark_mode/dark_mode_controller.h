@@ -60,6 +60,7 @@ class DarkModeController : public Component {
   LevelContent* CurrentLevel() const;
   GameObject* MakeHalo(GameObject* parent);
   Ref<LevelContent> seenLevel_;
+  bool fadingIn_ = false;
 };
 
 }  // namespace yoink

@@ -4,6 +4,8 @@
 
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "game/dark_mode/dark_mode_tutorial.h"
+#include "game/flow/level_content.h"
 #include "game/ui/bonus_progression_bar.h"
 #include "tests/game/ui/screens_fixture.h"
 
@@ -151,6 +153,31 @@ TEST_F(Hud, BonusBarMarksStepsDoneLockedAndTheBonusLast) {
   bar.DisableBar();
   EXPECT_FALSE(bar.bar->ActiveSelf());
   EXPECT_FALSE(bar.checkGroup->ActiveSelf());
+}
+
+}  // namespace
+}  // namespace yoink::testing
+
+namespace yoink::testing {
+namespace {
+
+TEST_F(Hud, DarkModeTutorialDimsAndHoldsTheLevelUntilClosed) {
+  OpenAt(5);
+  game_->LoadLevel(5, true);
+  ASSERT_TRUE(game_->currentLevel);
+  game_->currentLevel->BlockLv = false;
+  hud_->OpenDarkModeTutorial();
+  ASSERT_TRUE(hud_->darkModeTutoPanel->ActiveInHierarchy());
+  EXPECT_TRUE(game_->currentLevel->BlockLv);
+  auto* tutorial = hud_->darkModeTutoPanel->GetComponent<DarkModeTutorial>();
+  ASSERT_NE(tutorial, nullptr);
+  Seconds(1.1f);
+  EXPECT_NEAR(hud_->darkModeTutoPanel->GetComponent<Image>()->GetColor().a, 0.7f, 1e-3f) << "its own image dims";
+  EXPECT_TRUE(tutorial->skeletonAnimation->ActiveSelf());
+  EXPECT_FALSE(capture_->Contains(LogLevel::Error, "ActivateFade"));
+  hud_->CloseDarkModeTutorial();
+  EXPECT_FALSE(hud_->darkModeTutoPanel->ActiveSelf());
+  EXPECT_FALSE(game_->currentLevel->BlockLv);
 }
 
 }  // namespace
