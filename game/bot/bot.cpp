@@ -121,15 +121,13 @@ class Run {
     DragHand* hand = E().GetScene().FindObjectOfType<DragHand>();
     if (!hand) return Fail("no DragHand in the level");
     Ref<DragHand> handRef = hand;
-    handHint* hint = hand->ObjectHint ? hand->ObjectHint.Get() : E().GetScene().FindObjectOfType<handHint>(true);
     std::vector<BotStep> route = level_.route;
     if (level_.straight) {
       Ref<GameObject> target = hand->target;
       if (!target) return Fail("no target to drag straight to");
       route = {BotStep{glm::vec2(target->GetTransform().Position()), 0}};
-    } else if (route.empty() && hint) {
-      for (Transform* c : hint->GetTransform().Children())
-        route.push_back(BotStep{glm::vec2(c->Position()), HoldSecondsInName(c->Owner().Name())});
+    } else if (route.empty()) {
+      route = HintRoute(*hand);
     }
     if (route.empty()) return Fail("no hint path (a handHint with child points)");
     Shot("start");
@@ -258,6 +256,15 @@ BotResult PlayLevel(const BotLevel& level, const BotOptions& options) {
   BotResult r = Run(level, options).Play();
   r.cpuSeconds = static_cast<float>(std::clock() - c0) / CLOCKS_PER_SEC;
   return r;
+}
+
+std::vector<BotStep> HintRoute(const DragHand& hand) {
+  std::vector<BotStep> route;
+  const handHint* hint = hand.ObjectHint ? hand.ObjectHint.Get() : hand.GetScene().FindObjectOfType<handHint>(true);
+  if (!hint) return route;
+  for (Transform* c : hint->GetTransform().Children())
+    route.push_back(BotStep{glm::vec2(c->Position()), HoldSecondsInName(c->Owner().Name())});
+  return route;
 }
 
 float HoldSecondsInName(const std::string& pointName) {

@@ -22,6 +22,8 @@
 
 namespace yoink {
 
+class DragHand;
+
 struct BotOptions {
   std::vector<int> levels;     // level resources "Level/lv<N>"
   bool all = false;            // every "Level/lv<N>" in the content folder
@@ -69,6 +71,10 @@ struct BotResult {
 
 // The hold a hint point's name asks for: "P3 wait 1.5" holds 1.5 s; 0 without one.
 float HoldSecondsInName(const std::string& pointName);
+
+// The hand's hint path as drag steps, in world units: its points in order, each
+// with the hold its name asks for. Empty when the level has no hint path.
+std::vector<BotStep> HintRoute(const DragHand& hand);
 
 // A level file anywhere (fixtures), labelled `name` in the report.
 BotLevel LevelFromFile(std::string name, std::string file);

@@ -5,7 +5,10 @@
 #include "engine/scenario/scenario_commands.h"
 #include "engine/scenario/scenario_run.h"
 #include "engine/scenario/value_compare.h"
+#include "engine/input/input.h"
 #include "engine/ui/button.h"
+#include "game/bot/bot.h"
+#include "game/hand/drag_hand.h"
 #include "game/publisher_sdk/analytics_service.h"
 #include "game/publisher_sdk/consent_dialog.h"
 #include "game/publisher_sdk/house_ad_overlay.h"
@@ -25,6 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kAnalyticsStartKey = "analyticsFileStart";
+constexpr double kHintDragSpeed = 6.0;  // world units a second, as the bot drags
 
 std::string Quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
 
@@ -177,6 +181,35 @@ void AddGameCommands(ScenarioCommands& c) {
       // Events count from here: a profile handed to the run may hold older ones.
       if (run.Boots() == 0) run.CommandState()[kAnalyticsStartKey] = FileSize(AnalyticsFile(run));
       run.Boot();
+    };
+  });
+  // Drags the current level's hand along its hint path, holding where a point
+  // asks for it ("P3 wait 1.5"), and lets go once the hand has caught up with
+  // the finger at the path's end: the bot's drag, inside a played game.
+  c.Add("follow-hint", "follow-hint [SPEED]", [](const Args& a) -> Step {
+    a.Expect(0, 1);
+    const double speed = a.Count() == 1 ? a.Number(0, "SPEED") : kHintDragSpeed;
+    if (speed <= 0) throw ScenarioError("a SPEED above 0 (world units a second)", Quoted(a[0]));
+    return [speed](ScenarioRun& run) {
+      Ref<DragHand> hand = run.GameEngine().GetScene().FindObjectOfType<DragHand>();
+      if (!hand) throw ScenarioError("a hand in the level on screen", "none");
+      const std::vector<BotStep> route = HintRoute(*hand);
+      if (route.empty()) throw ScenarioError("a hint path in the level on screen", "none");
+      Input& in = run.GameInput();
+      glm::vec2 at(hand->GetTransform().Position());
+      run.PointerPress(in.WorldToScreen({at, 0}));
+      for (const BotStep& point : route) {
+        const int frames = std::max(1, run.FramesFor(glm::length(point.at - at) / speed));
+        run.PointerMove(in.WorldToScreen({point.at, 0}), frames);
+        at = point.at;
+        if (point.wait > 0) run.Frames(run.FramesFor(point.wait));
+        if (!run.Running() || !hand) return;  // lost on the way: the level ends as it would
+      }
+      for (int i = run.FramesFor(2.0); i > 0 && hand && run.Running(); --i) {
+        if (glm::length(glm::vec2(hand->GetTransform().Position()) - at) < 0.05f) break;
+        run.Frames(1);
+      }
+      if (run.Running()) run.PointerRelease();
     };
   });
   c.Add("ad", "ad finish|close", [](const Args& a) -> Step {

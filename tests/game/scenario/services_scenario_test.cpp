@@ -157,6 +157,9 @@ TEST_F(ServicesScenario, BadLinesSayWhatWasExpected) {
       {"boot\nexpect event Never:Sent", "test.txt:2: expect event Never:Sent: expected a design event Never:Sent, found no design events recorded"},
       {"boot\nconsent accept\ncall RewardProbe.Send A:B\nexpect event A:B 3",
        "test.txt:4: expect event A:B 3: expected a design event A:B with value 3, found A:B with values 0"},
+      {"follow-hint fast", "test.txt:1: follow-hint fast: expected a number for SPEED, found 'fast'"},
+      {"follow-hint -2", "test.txt:1: follow-hint -2: expected a SPEED above 0 (world units a second), found '-2'"},
+      {"boot\nfollow-hint", "test.txt:2: follow-hint: expected a hand in the level on screen, found none"},
       {"boot\nconsent accept\ncall Bridge.SendEventLoadLevel 4\nexpect progression Fail 04",
        "test.txt:4: expect progression Fail 04: expected a progression event Fail 04, found only Start 04"},
   };
