@@ -359,6 +359,22 @@ void AddStandardCommands(ScenarioCommands& c) {
     a.Expect(0, 0);
     return [](ScenarioRun& run) { run.PointerRelease(); };
   });
+  // A key pressed and let go, as on a keyboard (Escape, Back, Space, Return, M, P, S, F11).
+  c.Add("key", "key NAME", [](const Args& a) -> Step {
+    a.Expect(1, 1);
+    static constexpr std::pair<std::string_view, Key> kKeys[] = {
+        {"Escape", Key::Escape}, {"Back", Key::Back}, {"Space", Key::Space}, {"Return", Key::Return},
+        {"M", Key::M},           {"P", Key::P},       {"S", Key::S},         {"F11", Key::F11}};
+    const auto* found = std::ranges::find(kKeys, std::string_view(a[0]), &std::pair<std::string_view, Key>::first);
+    if (found == std::end(kKeys)) throw ScenarioError("a key Escape, Back, Space, Return, M, P, S or F11", Quoted(a[0]));
+    const Key key = found->second;
+    return [key](ScenarioRun& run) {
+      run.GameInput().InjectKey(key, true);
+      run.Frames(1);
+      run.GameInput().InjectKey(key, false);
+      run.Frames(1);
+    };
+  });
   c.Add("press-on", "press-on NAME|tag:TAG", [](const Args& a) -> Step {
     a.Expect(1, 1);
     std::string name = a[0];

@@ -6,6 +6,7 @@
 #include "engine/ui/image.h"
 #include "game/audio/sound_manager.h"
 #include "game/flow/section_settings.h"
+#include "game/shop/shop_with_theme.h"
 #include "game/ui/home.h"
 #include "game/ui/screen_links.h"
 #include "game/ui/ui_controller.h"
@@ -20,7 +21,16 @@ namespace {
 struct BackTarget {
   const char* type;
   const char* method;
+  // For screens whose component stays active while they are closed: whether
+  // this one is open. None: active means open.
+  bool (*isOpen)(const Component&) = nullptr;
 };
+
+// The shop keeps its component active and shows or hides its container.
+bool ShopOpen(const Component& c) {
+  const Ref<GameObject>& container = static_cast<const ShopWithTheme&>(c).container;
+  return !container || container->ActiveInHierarchy();
+}
 constexpr BackTarget kBackTargets[] = {
     {"StoreReviewDialog", "OnNotNowClick"},
     {"RatePopup", "OnBack"},
@@ -30,7 +40,7 @@ constexpr BackTarget kBackTargets[] = {
     {"CheckGamesPopup", "OnClose"},
     {"DailyVIPRewardPopup", nullptr},
     {"DailyRewardPopup", nullptr},
-    {"ShopWithTheme", "OnClickBackToHome"},
+    {"ShopWithTheme", "OnClickBackToHome", ShopOpen},
     {"WinPopup", "OnClickHome"},
     {"LosePopup", "OnClickHome"},
     {"GamePlay", "OnClickSelectLevel"},
@@ -65,7 +75,7 @@ void BackButton::OnBack() {
     if (screens::FindByTypeName(scene, window)) return;
   for (const BackTarget& target : kBackTargets) {
     Component* open = screens::FindByTypeName(scene, target.type);
-    if (!open) continue;
+    if (!open || (target.isOpen && !target.isOpen(*open))) continue;
     if (target.method) screens::CallOn(&open->Object(), target.method, "", target.type, *this);
     return;
   }

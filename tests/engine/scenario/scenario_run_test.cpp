@@ -63,6 +63,7 @@ TEST_F(ScenarioRunTest, AFailingLineStopsTheRunAndSaysWhatWasFound) {
       {"scene Missing\nboot", "test.txt:2: boot: expected the game to boot, found "},
       {"scene DragTest\nboot\nawait 0.5 value PointerFollower.drops 1", "test.txt:3: await 0.5 value PointerFollower.drops 1: expected PointerFollower.drops 1 within 0.5 s, found 0"},
       {"scene DragTest\nboot\nexpect log \"no such line\"", "test.txt:3: expect log \"no such line\": expected a log line with 'no such line', found "},
+      {"key Tab", "test.txt:1: key Tab: expected a key Escape, Back, Space, Return, M, P, S or F11, found 'Tab'"},
       {"scene DragTest\nboot\nexpect text Box hello", "test.txt:3: expect text Box hello: expected a text on Box, found none"},
   };
   for (const Case& c : cases) {
