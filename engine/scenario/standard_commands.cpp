@@ -371,6 +371,7 @@ void AddStandardCommands(ScenarioCommands& c) {
     return [key](ScenarioRun& run) {
       run.GameInput().InjectKey(key, true);
       run.Frames(1);
+      if (!run.Running()) return;  // the key ended the game (the back key on the home screen)
       run.GameInput().InjectKey(key, false);
       run.Frames(1);
     };
