@@ -1,5 +1,6 @@
 #include "tools/level_gen/generator.h"
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
 #include <algorithm>
@@ -20,7 +21,8 @@ constexpr float kHalfWidth = 5.4f;    // the camera shows 10.8 x 19.2 world unit
 
 const std::array<const char*, static_cast<size_t>(Mechanic::Count)> kMechanicNames = {
     "wall", "post_spikes", "post_flame", "post_saw", "puffer", "rail_saw",
-    "blade", "timed_spikes", "door", "laser_button", "collector", "post_bomb", "mousetrap"};
+    "blade", "timed_spikes", "door", "laser_button", "collector", "post_bomb", "mousetrap",
+    "lamp", "camera_smoke", "car", "fish"};
 
 float R2(float v) { return std::round(v * 100.0f) / 100.0f; }
 json Pos(float x, float y) { return json::array({R2(x), R2(y)}); }
@@ -351,6 +353,74 @@ void LaserBand(Build& b, Dice& d, float y, float, bool) {
   b.used.push_back(Mechanic::LaserButton);
 }
 
+json Gadget(const std::string& prefab, const std::string& name, glm::vec2 at) {
+  return {{"prefab", "Prefabs/Gadgets/" + prefab}, {"name", name}, {"position", Pos(at)}};
+}
+
+// A lamp on one side shining across the way (its beam reaches 1.3 past the
+// middle) and a wall from the other side, leaving a narrow slot beside the
+// beam's end with a post over it: through the slot and round the post, or
+// across the beam while the lamp is dark and back before it lights again. The lamp waits a second before its
+// first switch, as it does with balanced levels on, so both settings play alike.
+void LampBand(Build& b, Dice& d, float y, float diff, bool ease) {
+  float s = d.Sign();  // the lamp's side
+  json lamp = Gadget("Lamp", b.Name("Lamp"), {s * 5.0f, y});
+  lamp["rotation"] = s < 0 ? 90 : -90;
+  lamp["overrides"] = {{"", {{"LampOnOff", {{"timeDelay", 1.0}}}}}};
+  b.children.push_back(lamp);
+  float slot = ease ? 1.7f : 1.6f - 0.15f * diff;
+  b.children.push_back(Prefab("Wall", b.Name("Wall"), {-s * (1.3f + slot + 1.96f), y}));
+  // A post over the slot to wind the arm round, so that it stays out of the
+  // beam while the hand goes on to the target.
+  glm::vec2 post{-s * (1.3f + 0.55f * slot), y + d.Range(1.5f, 1.9f)};
+  b.children.push_back(Prefab("Post", b.Name("Post"), post));
+  b.arm.push_back(post + glm::vec2(-s * 0.6f, 0));
+  b.used.push_back(Mechanic::Lamp);
+}
+
+// A security camera on the left watching along a wall's gap, and the smoke
+// cloud that hides it now and then (the camera's sight is off while it shows).
+void CameraBand(Build& b, Dice& d, float y, float diff, bool ease) {
+  std::string camera = b.Name("Camera");
+  b.children.push_back(Gadget("SecurityCamera", camera, {-4.9f, y}));
+  b.children.push_back(Prefab("Wall", b.Name("Wall"), {3.44f, y}));
+  std::string smoke = b.Name("Smoke");
+  json cloud = Gadget("Smoke", smoke, {d.Range(-2.0f, -0.8f), y + 0.1f});
+  float shows = ease ? 4.5f : 4.0f - 1.2f * diff;
+  cloud["overrides"] = {{"", {{"SmokeLv18", {{"DenBao", "/" + smoke}, {"listBoxNvp", {"/" + camera + "/Sight"}},
+                                            {"timeOffStart", R2(d.Range(0.8f, 1.6f))}, {"duration", R2(shows)}}}}}};
+  b.children.push_back(cloud);
+  b.arm.push_back({0.6f, y + 0.6f});
+  b.used.push_back(Mechanic::CameraSmoke);
+}
+
+// A road across the scene and a car that drives it from the left every five seconds.
+void CarBand(Build& b, Dice& d, float y, float, bool ease) {
+  b.children.push_back(Obj(b.Name("Road"), {0, y}, json::array({Sprite("Sprites/Gadgets/road", 0)})));
+  // Starting further off the left edge, the car comes later and drives faster.
+  float start = ease ? -7.0f : d.Range(-9.0f, -7.0f);
+  b.children.push_back(Gadget("Car", b.Name("Car"), {start, y + 0.1f}));
+  b.used.push_back(Mechanic::Car);
+}
+
+// A pond across the scene with two or three fish jumping out of it in turn;
+// one of them right where the straight arm would cross.
+void FishBand(Build& b, Dice& d, float y, float diff, bool ease) {
+  b.children.push_back(Obj(b.Name("Water"), {0, y + 0.1f}, json::array({Sprite("Sprites/Gadgets/water", 5)})));
+  float x = Clamp(b.ArmX(y), -3.6f, 3.6f);
+  std::vector<float> xs = {x};
+  for (float dx : {-2.6f, 2.6f})
+    if (std::abs(x + dx) < 4.4f && (!ease || xs.size() < 2)) xs.push_back(x + dx);
+  if (!ease && diff > 0.5f && xs.size() < 3) xs.push_back(Clamp(x + d.Sign() * 1.3f, -4.4f, 4.4f));
+  float jump = 1.4f + 0.6f * diff;
+  for (size_t i = 0; i < xs.size(); ++i) {
+    json fish = Gadget("JumpingFish", b.Name("Fish"), {xs[i], y});
+    fish["overrides"] = {{"", {{"CaLv2", {{"y", R2(y + jump)}, {"delaymove", R2(d.Range(0.0f, 1.5f))}}}}}};
+    b.children.push_back(fish);
+  }
+  b.used.push_back(Mechanic::Fish);
+}
+
 void AddBand(Build& b, Dice& d, Mechanic m, float y, float diff, bool ease) {
   switch (m) {
     case Mechanic::Wall: WallBand(b, d, y, diff, ease); break;
@@ -365,8 +435,26 @@ void AddBand(Build& b, Dice& d, Mechanic m, float y, float diff, bool ease) {
     case Mechanic::TimedSpikes:
     case Mechanic::Door: GateBand(b, d, y, m, diff, ease); break;
     case Mechanic::LaserButton: LaserBand(b, d, y, diff, ease); break;
+    case Mechanic::Lamp: LampBand(b, d, y, diff, ease); break;
+    case Mechanic::CameraSmoke: CameraBand(b, d, y, diff, ease); break;
+    case Mechanic::Car: CarBand(b, d, y, diff, ease); break;
+    case Mechanic::Fish: FishBand(b, d, y, diff, ease); break;
     default: break;
   }
+}
+
+// The table picture (3.6 x 2.0) at `at` and the housing of every door among
+// `children` (2.0 x 3.4, 3.05 above the door's wall line) do not overlap.
+bool TableClearsDoors(const json& children, glm::vec2 at) {
+  constexpr glm::vec2 kTableHalf{1.8f, 1.0f}, kHousingHalf{1.0f, 1.7f};
+  constexpr float kHousingAbove = 3.05f;
+  for (const json& c : children) {
+    if (c.value("prefab", "") != "Prefabs/Objects/Trap_Door") continue;
+    glm::vec2 housing{c["position"][0].get<float>(), c["position"][1].get<float>() + kHousingAbove};
+    glm::vec2 gap = glm::abs(at - housing);
+    if (gap.x < kTableHalf.x + kHousingHalf.x && gap.y < kTableHalf.y + kHousingHalf.y) return false;
+  }
+  return true;
 }
 
 bool IsPost(Mechanic m) {
@@ -379,9 +467,19 @@ bool IsPost(Mechanic m) {
 const char* MechanicName(Mechanic m) { return kMechanicNames[static_cast<size_t>(m)]; }
 
 bool MechanicAvailable(Mechanic m, const std::string& contentDir) {
-  const char* prefab = m == Mechanic::PostBomb ? "Bomb" : m == Mechanic::MouseTrap ? "MouseTrap" : nullptr;
-  if (!prefab) return true;
-  return std::ifstream(contentDir + "/Prefabs/Gadgets/" + prefab + ".json").good();
+  std::vector<const char*> prefabs;
+  switch (m) {
+    case Mechanic::PostBomb: prefabs = {"Bomb"}; break;
+    case Mechanic::MouseTrap: prefabs = {"MouseTrap"}; break;
+    case Mechanic::Lamp: prefabs = {"Lamp"}; break;
+    case Mechanic::CameraSmoke: prefabs = {"SecurityCamera", "Smoke"}; break;
+    case Mechanic::Car: prefabs = {"Car"}; break;
+    case Mechanic::Fish: prefabs = {"JumpingFish"}; break;
+    default: break;
+  }
+  for (const char* prefab : prefabs)
+    if (!std::ifstream(contentDir + "/Prefabs/Gadgets/" + prefab + ".json").good()) return false;
+  return true;
 }
 
 bool ParseMechanic(const std::string& name, Mechanic& out) {
@@ -397,7 +495,8 @@ GenLevel Generate(const GenParams& p) {
   // The easier variant rolls the same dice as the level it eases.
   Dice d(p.seed * 0x9E3779B97F4A7C15ull + 17);
   const float diff = Clamp(p.difficulty, 0, 1);
-  const bool ease = p.ease;
+  // A first meeting plays the gentle side of its mechanic, as an easier variant does.
+  const bool ease = p.ease || p.introduce;
   GenLevel out;
   const Kit& kit = Kits()[static_cast<size_t>(d.Int(0, static_cast<int>(Kits().size()) - 1))];
   out.kit = kit.name;
@@ -464,9 +563,12 @@ GenLevel Generate(const GenParams& p) {
   }
   for (json& c : b.children) children.push_back(std::move(c));
 
-  // The target, on a table now and then.
+  // The target, on a table now and then; never where the table would cover a
+  // door's housing, which the door slides up into above its wall.
   glm::vec2 tpos = b.target;
-  if (d.Chance(0.3f)) children.push_back(Obj("Table", tpos + glm::vec2(0, -0.65f), json::array({Sprite("Sprites/Levels/table", 0)})));
+  const glm::vec2 tableAt = tpos + glm::vec2(0, -0.65f);
+  if (d.Chance(0.3f) && TableClearsDoors(children, tableAt))
+    children.push_back(Obj("Table", tableAt, json::array({Sprite("Sprites/Levels/table", 0)})));
   std::string icon = tk.sprite;
   if (collector) {
     // Pickups where the designer's arm runs: before and after its first bend.

@@ -36,6 +36,10 @@ enum class Mechanic {
   Collector,    // the target is a basket that must sweep up two pickups on the way back
   PostBomb,     // a bomb on the way (a gadget), a post to wind round
   MouseTrap,    // a pair of mousetraps on the way (a gadget), a post to wind round
+  Lamp,         // a lamp on one side shining across the gap in a wall; it goes dark now and then
+  CameraSmoke,  // a security camera watching a gap in a wall; a smoke cloud blinds it now and then
+  Car,          // a road across the scene and a car driving along it
+  Fish,         // a pond across the scene with fish jumping out of it; the arm crosses between them
   Count
 };
 const char* MechanicName(Mechanic m);

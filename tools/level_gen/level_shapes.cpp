@@ -53,6 +53,7 @@ class Reader {
     if (!level.is_object()) throw std::runtime_error(name_ + ": the level is not a JSON object");
     const json& children = level.value("children", json::array());
     if (!children.is_array()) throw std::runtime_error(name_ + ": children: expected an array");
+    for (const json& c : children) NoteSwitchedColliders(c);
     for (const json& c : children) {
       int owner = static_cast<int>(out_.ownerNames.size());
       out_.ownerNames.push_back(NameOf(c));
@@ -69,6 +70,33 @@ class Reader {
       return p.substr(p.rfind('/') + 1);
     }
     return "GameObject";
+  }
+
+  // A smoke cloud anywhere in the level switches the colliders it names on and
+  // off (its own fields or a prefab's overrides): their objects count as timed,
+  // whichever comes first in the file.
+  void NoteSwitchedColliders(const json& node) {
+    if (!node.is_object()) return;
+    std::vector<json> comps;
+    for (const json& c : node.value("components", json::array()))
+      if (c.is_object() && c.value("type", "") == "SmokeLv18") comps.push_back(c);
+    if (node.contains("overrides") && node["overrides"].is_object())
+      for (const auto& [path, byType] : node["overrides"].items())
+        if (byType.is_object() && byType.contains("SmokeLv18") && byType["SmokeLv18"].is_object())
+          comps.push_back(byType["SmokeLv18"]);
+    for (const json& c : comps) {
+      for (const char* field : {"boxNvp", "listBoxNvp"}) {
+        json refs = c.value(field, json());
+        if (refs.is_string()) refs = json::array({refs});
+        if (!refs.is_array()) continue;
+        for (const json& o : refs)
+          if (o.is_string() && std::string(o).size() > 1 && std::string(o)[0] == '/') {
+            std::string s = std::string(o).substr(1);
+            blinking_.push_back(s.substr(0, s.find('/')));
+          }
+      }
+    }
+    for (const json& ch : node.value("children", json::array())) NoteSwitchedColliders(ch);
   }
 
   const json& Prefab(const std::string& path, const std::string& file) {
@@ -109,6 +137,21 @@ class Reader {
       json base = Prefab(p, file);
       for (const char* k : {"name", "tag", "layer", "active", "position", "rotation", "scale"})
         if (node.contains(k)) base[k] = node[k];
+      // Field overrides on the prefab's root and its direct children (a fish's
+      // jump height, a car's end point) change where its traps reach.
+      if (node.contains("overrides") && node["overrides"].is_object())
+        for (const auto& [path, byType] : node["overrides"].items()) {
+          if (!byType.is_object()) continue;
+          json* target = path.empty() ? &base : nullptr;
+          if (!target && base.contains("children"))
+            for (json& ch : base["children"])
+              if (NameOf(ch) == path) target = &ch;
+          if (!target || !target->contains("components")) continue;
+          for (json& comp : (*target)["components"]) {
+            auto it = byType.find(comp.value("type", ""));
+            if (it != byType.end() && it->is_object()) comp.update(*it);
+          }
+        }
       nodeFile = dir_ + "/" + p + ".json";
       node = std::move(base);
     }
@@ -121,9 +164,33 @@ class Reader {
     const int layer = node.value("layer", 0);
     const bool trap = tag == "Player" || tag == "Player2";
 
-    bool nowTimed = timed || inactive || Has(node, "TrapDoor") || Has(node, "TrapConTraiDongMo");
+    // Gadgets that light up, smoke, jump, drive, swing or punch on their own clock.
+    bool nowTimed = timed || inactive || Has(node, "TrapDoor") || Has(node, "TrapConTraiDongMo") ||
+                    Has(node, "LampOnOff") || Has(node, "SungTuyetlv17") || Has(node, "RotateYoyo");
     for (const json& c : node.value("components", json::array())) {
       std::string type = c.value("type", "");
+      if (type == "CaLv2") {
+        // The fish jumps from where it lies to local height `y` and falls back.
+        glm::vec2 at = Vec(node.value("position", json()));
+        sweep = parent.Linear(glm::vec2(0, c.value("y", 0.114f) - at.y));
+        nowTimed = true;
+      }
+      if (type == "Otolv4") {
+        // The car drives from where it stands to x = `posx`.
+        glm::vec2 at = Vec(node.value("position", json()));
+        sweep = parent.Linear(glm::vec2(c.value("posx", 0.0f) - at.x, 0));
+        nowTimed = true;
+      }
+      if (type == "tayDamlv10") {
+        // The glove's fist shoots from its rest point to its punch point.
+        glm::vec2 rest{0.0f}, out{0.0f};
+        for (const json& ch : node.value("children", json::array())) {
+          if (NameOf(ch) == "Rest") rest = Vec(ch.value("position", json()));
+          if (NameOf(ch) == "Out") out = Vec(ch.value("position", json()));
+        }
+        sweep = f.Linear(out - rest);
+        nowTimed = true;
+      }
       if (type == "TrapGameEffect") {
         std::string kind = c.value("trap", "SWITCHSPRITE");
         if (kind == "TRAPSCALE" || kind == "ACTIVECONTAC" || kind == "TRAPMOVE") nowTimed = true;
@@ -174,7 +241,9 @@ class Reader {
       if (type.find("Collider") == std::string::npos) continue;
       if (c.contains("enabled") && c["enabled"] == false && !trap) continue;
       bool solid = layer == 8 && !trigger;
-      if (!solid && !trap) continue;
+      // A snow gun fires into the box in front of it the moment the hand enters.
+      const bool snowZone = Has(node, "SungTuyetlv17") && trigger;
+      if (!solid && !trap && !snowZone) continue;
       std::vector<Circle> shapes;
       glm::vec2 center = Vec(c.value("center", json()));
       auto box = [&](glm::vec2 size, glm::vec2 mid) {
@@ -212,7 +281,37 @@ class Reader {
           lo = glm::min(lo, v);
           hi = glm::max(hi, v);
         }
-        if (lo.x <= hi.x) box(hi - lo, (lo + hi) * 0.5f);
+        std::vector<glm::vec2> pts;
+        for (const json& p : c.value("points", json::array())) pts.push_back(Vec(p));
+        float area = 0;
+        for (size_t i = 0; i < pts.size(); ++i) {
+          glm::vec2 a = pts[i], b = pts[(i + 1) % pts.size()];
+          area += a.x * b.y - b.x * a.y;
+        }
+        area = std::abs(area) * 0.5f;
+        const glm::vec2 size = hi - lo;
+        if (lo.x > hi.x) {
+          // no points
+        } else if (pts.size() >= 3 && area < 0.8f * size.x * size.y) {
+          // A wedge (a lamp's beam, a camera's sight) is far from its bounding box:
+          // fill it with small circles row by row, so that the room beside its
+          // narrow end stays open.
+          constexpr float kStep = 0.3f;
+          for (float ly = lo.y + kStep / 2; ly < hi.y; ly += kStep) {
+            float xMin = 1e9f, xMax = -1e9f;
+            for (size_t i = 0; i < pts.size(); ++i) {
+              glm::vec2 a = pts[i], b = pts[(i + 1) % pts.size()];
+              if ((a.y - ly) * (b.y - ly) > 0 || a.y == b.y) continue;
+              float x = a.x + (b.x - a.x) * (ly - a.y) / (b.y - a.y);
+              xMin = std::min(xMin, x);
+              xMax = std::max(xMax, x);
+            }
+            for (float lx = xMin + kStep / 2; lx < xMax; lx += kStep)
+              shapes.push_back({f.Apply(glm::vec2(lx, ly)), kStep * 0.71f * f.Scale(), owner});
+          }
+        } else {
+          box(size, (lo + hi) * 0.5f);
+        }
       }
       std::vector<Circle>& into = solid ? out_.solid : (nowTimed ? out_.timed : out_.danger);
       for (const Circle& s : shapes) {

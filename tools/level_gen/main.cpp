@@ -2,7 +2,8 @@
 //
 //   level_gen make --from 41 --to 799 [--shard 0 --shards 4] --csv out.csv
 //   level_gen solve content/Level/lv57.json [--write]
-//   level_gen measure --from 1 --to 40 --csv hand.csv     (hand-made levels: solver effort only)
+//   level_gen measure --levels 1-40 --csv hand.csv         (hand-made levels: solver effort only)
+//   level_gen measure --levels 41-799 --made m.csv --csv m.csv [--write]   (generated: solved again)
 //   level_gen order --csv a.csv --csv b.csv ...           (progression list, rebalanced variants)
 //   level_gen plot --csv ... --out curve.png
 //   level_gen validate
@@ -80,8 +81,9 @@ unsigned long long SlotSeed(unsigned long long base, int resource, int attempt) 
 // several such levels. Returns false when none of the tries worked.
 bool MakeOne(const Slot& slot, unsigned long long baseSeed, bool ease, unsigned long long fixedSeed, const std::string& dir,
              const std::string& outFile, Measured& row, int maxAttempts, float maxScore,
-             const std::vector<LevelSignature>* avoid = nullptr) {
-  const int keep = slot.introduce && !fixedSeed ? 5 : 1;
+             const std::vector<LevelSignature>* avoid = nullptr, const std::vector<Mechanic>& must = {}) {
+  // A first meeting keeps the easiest of many: it must play gentler than every later use.
+  const int keep = slot.introduce && !fixedSeed ? 12 : 1;
   int kept = 0;
   json best;
   for (int attempt = 0; attempt < maxAttempts && kept < keep; ++attempt) {
@@ -95,6 +97,12 @@ bool MakeOne(const Slot& slot, unsigned long long baseSeed, bool ease, unsigned 
     p.ease = ease;
     p.name = fmt::format("lv{}", slot.resource);
     GenLevel g = Generate(p);
+    // Asked to show some mechanics: a roll without any of them is passed over
+    // (so that the level's seed alone makes it again, as its easier variant does).
+    if (!must.empty() && std::none_of(g.mechanics.begin(), g.mechanics.end(), [&](Mechanic m) {
+          return std::find(must.begin(), must.end(), m) != must.end();
+        }))
+      continue;
     SolveOptions so;
     so.contentDir = dir;
     SolveResult r = Solve(g.doc, p.name, so);
@@ -118,7 +126,7 @@ bool MakeOne(const Slot& slot, unsigned long long baseSeed, bool ease, unsigned 
     if (kept++ > 0 && score >= row.score) continue;
     best = g.doc;
     row = Measured{slot.resource, ease ? "balanced" : "", p.seed, p.difficulty, score, r.trials, r.length, r.wraps,
-                   r.waited, Mechanics(g.mechanics), g.kit};
+                   r.waited, Mechanics(g.mechanics), g.kit, slot.series};
   }
   if (kept == 0) return false;
   if (!WriteFile(outFile, LevelText(best))) {
@@ -180,6 +188,8 @@ int main(int argc, char** argv) {
   make->add_flag("--skip-existing", skipExisting, "Leave levels whose file exists alone");
   bool distinct = false;
   make->add_flag("--distinct", distinct, "Keep only rolls that are no near-copy of a level already on disk");
+  std::vector<std::string> withNames;
+  make->add_option("--with", withNames, "Mechanics one band of each level must use (e.g. lamp,car)")->delimiter(',');
 
   auto* solve = app.add_subcommand("solve", "Find a route for a level file");
   std::string levelFile;
@@ -191,6 +201,11 @@ int main(int argc, char** argv) {
   std::string measureList = "1-40";
   measure->add_option("--levels", measureList);
   measure->add_option("--csv", csv)->required();
+  std::vector<std::string> madeCsvs;
+  bool measureWrite = false;
+  measure->add_option("--made", madeCsvs,
+                      "Rows of generated levels: such a level is re-solved and keeps its seed, mechanics and kit");
+  measure->add_flag("--write", measureWrite, "Write a generated level's new route into its hint path");
 
   auto* order = app.add_subcommand("order", "Write the progression list and the rebalanced variants");
   std::vector<std::string> csvs;
@@ -230,6 +245,13 @@ int main(int argc, char** argv) {
       std::ofstream out(csv, std::ios::app);
       if (!out) throw std::runtime_error(csv + ": cannot be written");
       int made = 0, failed = 0;
+      std::vector<Mechanic> must;
+      for (const std::string& w : withNames) {
+        Mechanic m;
+        if (!ParseMechanic(w, m)) throw std::runtime_error(fmt::format("make: --with: no mechanic \"{}\"", w));
+        if (!MechanicAvailable(m, dir)) throw std::runtime_error(fmt::format("make: --with: {} needs a gadget prefab missing from {}", w, dir));
+        must.push_back(m);
+      }
       std::vector<LevelSignature> onDisk;
       if (distinct)
         for (const char* folder : {"Level", "BalancedLevels"}) {
@@ -255,7 +277,16 @@ int main(int argc, char** argv) {
         std::vector<LevelSignature> others;
         for (const LevelSignature& sg : onDisk)
           if (sg.name != fmt::format("Level/lv{}", n)) others.push_back(sg);
-        if (MakeOne(slot, seed, false, 0, dir, file, row, attempts, 1e9f, distinct ? &others : nullptr)) {
+        // A slot that meets none of them yet cannot show them.
+        std::vector<Mechanic> slotMust;
+        for (Mechanic m : must)
+          if (std::find(slot.pool.begin(), slot.pool.end(), m) != slot.pool.end()) slotMust.push_back(m);
+        if (!must.empty() && slotMust.empty()) {
+          std::cout << fmt::format("lv{}: none of --with is known by this level\n", n);
+          ++failed;
+          continue;
+        }
+        if (MakeOne(slot, seed, false, 0, dir, file, row, attempts, 1e9f, distinct ? &others : nullptr, slotMust)) {
           out << CsvLine(row) << std::flush;
           ++made;
           std::cout << fmt::format("lv{} {:.2f} (asked {:.2f}) {} trials={} {:.1f}s\n", n, row.score, slot.difficulty,
@@ -290,6 +321,9 @@ int main(int argc, char** argv) {
     }
     if (*measure) {
       std::ofstream out(csv, std::ios::app);
+      std::map<int, Measured> made;
+      for (const Measured& m : ReadAll(madeCsvs))
+        if (m.variant.empty() && m.seed != 0) made[m.resource] = m;
       for (int n : ParseList(measureList)) {
         std::string file = fmt::format("{}/Level/lv{}.json", dir, n), text;
         if (!ReadFile(file, text)) {
@@ -298,7 +332,36 @@ int main(int argc, char** argv) {
         }
         SolveOptions so;
         so.contentDir = contentDir;
-        SolveResult r = Solve(json::parse(text), file, so);
+        json doc = json::parse(text);
+        SolveResult r = Solve(doc, file, so);
+        if (made.count(n)) {
+          // A generated level: measured again by the solver as it is now; one it
+          // no longer solves keeps its row and its hint path.
+          if (!r.won) {
+            std::cout << fmt::format("lv{} not solved ({}): row kept\n", n, r.lastFailure) << std::flush;
+            continue;
+          }
+          Measured m = made[n];
+          m.score = DifficultyScore(r);
+          m.trials = r.trials;
+          m.length = r.length;
+          m.wraps = r.wraps;
+          m.waited = r.waited;
+          if (measureWrite) {
+            SetHintPath(doc, HintOf(r.route));
+            BotLevel check{fmt::format("lv{}", n), "", "", doc.dump(), {}, false};
+            BotOptions bo;
+            bo.contentDir = contentDir;
+            if (!PlayLevel(check, bo).won) {
+              std::cout << fmt::format("lv{}: the new route does not play as solved: row kept\n", n) << std::flush;
+              continue;
+            }
+            WriteFile(file, LevelText(doc));
+          }
+          out << CsvLine(m) << std::flush;
+          std::cout << fmt::format("lv{} {:.2f} (was {:.2f}) trials={}\n", n, m.score, made[n].score, r.trials) << std::flush;
+          continue;
+        }
         // A hand-made level the solver cannot crack scores as its own hint path plays.
         BotResult hint = PlayLevel(BotLevel{fmt::format("lv{}", n), fmt::format("Level/lv{}", n), "", "", {}, false}, BotOptions{});
         if (!r.won) {
@@ -365,7 +428,7 @@ int main(int argc, char** argv) {
       for (const Spike& s : spikes) {
         if (static_cast<int>(chosen.size()) >= wantBalanced || s.ratio < 1.2f) break;
         const Measured* m = byRes[s.resource];
-        Slot slot = PlanSlot(s.resource);
+        Slot slot = PlanSlot(s.resource, m->series);
         slot.difficulty = m->target;
         Measured row;
         std::string file = fmt::format("{}/BalancedLevels/lv{}.json", dir, s.resource);

@@ -19,7 +19,8 @@ const std::map<Mechanic, int>& Intros() {
       {Mechanic::PostSaw, 46},     {Mechanic::Puffer, 48},     {Mechanic::RailSaw, 51},
       {Mechanic::Blade, 55},       {Mechanic::TimedSpikes, 60}, {Mechanic::Door, 66},
       {Mechanic::LaserButton, 72}, {Mechanic::Collector, 80}, {Mechanic::PostBomb, 86},
-      {Mechanic::MouseTrap, 93}};
+      {Mechanic::MouseTrap, 93},   {Mechanic::Lamp, 97},       {Mechanic::CameraSmoke, 103},
+      {Mechanic::Car, 109},        {Mechanic::Fish, 115}};
   return m;
 }
 
@@ -46,9 +47,14 @@ std::vector<std::string> Split(const std::string& s, char sep) {
 
 int IntroLevel(Mechanic m) { return Intros().at(m); }
 
-Slot PlanSlot(int resource) {
+namespace {
+int SeriesOf(Mechanic m) { return static_cast<int>(m) > static_cast<int>(Mechanic::MouseTrap) ? 2 : 1; }
+}  // namespace
+
+Slot PlanSlot(int resource, int series) {
   Slot s;
   s.resource = resource;
+  s.series = series;
   if (resource < kFirstGenerated) {
     // A gap among the hand-made levels: an early one-band level of the known basics.
     s.difficulty = 0.25f;
@@ -58,6 +64,7 @@ Slot PlanSlot(int resource) {
   }
   s.difficulty = Curve(resource, kFirstGenerated, kLastResource);
   for (const auto& [m, at] : Intros()) {
+    if (SeriesOf(m) > series) continue;
     if (at == resource) {
       s.introduce = true;
       s.pool.insert(s.pool.begin(), m);
@@ -69,11 +76,11 @@ Slot PlanSlot(int resource) {
   return s;
 }
 
-std::string CsvHeader() { return "resource,variant,seed,target,score,trials,length,wraps,waited,mechanics,kit\n"; }
+std::string CsvHeader() { return "resource,variant,seed,target,score,trials,length,wraps,waited,mechanics,kit,series\n"; }
 
 std::string CsvLine(const Measured& m) {
-  return fmt::format("{},{},{},{:.3f},{:.3f},{},{:.2f},{},{:.2f},{},{}\n", m.resource, m.variant, m.seed, m.target,
-                     m.score, m.trials, m.length, m.wraps, m.waited, m.mechanics, m.kit);
+  return fmt::format("{},{},{},{:.3f},{:.3f},{},{:.2f},{},{:.2f},{},{},{}\n", m.resource, m.variant, m.seed, m.target,
+                     m.score, m.trials, m.length, m.wraps, m.waited, m.mechanics, m.kit, m.series);
 }
 
 std::vector<Measured> ReadCsv(const std::string& file, std::vector<std::string>& errors) {
@@ -89,8 +96,8 @@ std::vector<Measured> ReadCsv(const std::string& file, std::vector<std::string>&
     ++n;
     if (line.empty() || line.rfind("resource,", 0) == 0) continue;
     std::vector<std::string> f = Split(line, ',');
-    if (f.size() != 11) {
-      errors.push_back(fmt::format("{}: line {}: expected 11 fields, found {}", file, n, f.size()));
+    if (f.size() != 11 && f.size() != 12) {
+      errors.push_back(fmt::format("{}: line {}: expected 11 or 12 fields, found {}", file, n, f.size()));
       continue;
     }
     try {
@@ -106,6 +113,7 @@ std::vector<Measured> ReadCsv(const std::string& file, std::vector<std::string>&
       m.waited = std::stof(f[8]);
       m.mechanics = f[9];
       m.kit = f[10];
+      m.series = f.size() > 11 ? std::stoi(f[11]) : 1;
       out.push_back(m);
     } catch (const std::exception&) {
       errors.push_back(fmt::format("{}: line {}: a number field holds \"{}\"", file, n, line));
@@ -148,6 +156,19 @@ std::vector<int> BuildProgression(const std::vector<Measured>& levels) {
   });
   std::vector<const Measured*> at(static_cast<size_t>(lastPlace + 1), nullptr);
   for (size_t i = 0; i < gen.size(); ++i) at[static_cast<size_t>(places[i])] = gen[i];
+  // A mechanic's first level comes no later than the place the series plan
+  // gives it (an easy level fits a breather far on as well as an early place;
+  // the early one is where a player should meet the mechanic): it moves up to
+  // that place and the levels between move one on.
+  std::vector<std::pair<int, int>> planned;  // (place, resource), earliest first
+  for (const auto& [mech, intro] : Intros()) planned.push_back({intro, intro});
+  std::sort(planned.begin(), planned.end());
+  for (const auto& [place, intro] : planned) {
+    if (place > lastPlace) continue;
+    auto first = at.begin() + place;
+    auto it = std::find_if(first, at.end(), [&](const Measured* m) { return m && m->resource == intro; });
+    if (it != at.end()) std::rotate(first, it, it + 1);
+  }
   // A mechanic's first level comes before every other level that uses it.
   for (bool moved = true; moved;) {
     moved = false;

@@ -15,13 +15,20 @@ constexpr int kFirstGenerated = 41;   // lv1 .. lv40 are made by hand
 constexpr int kLastResource = 799;    // 780 levels, numbered up to 780 + 19
 constexpr int kSeriesLength = 780;
 
+// The mechanics a slot may draw on grew over time: a level is made again (its
+// easier variant, from its seed) with the pool of the series it was made in.
+// Series 1: the mechanics up to the mousetrap; series 2 adds the lamp, the
+// camera and smoke, the car and the fish.
+constexpr int kSeries = 2;
+
 struct Slot {
   int resource = 0;
+  int series = kSeries;               // the series whose pool it draws on
   float difficulty = 0;
   std::vector<Mechanic> pool;         // the mechanics a player knows by this level
   bool introduce = false;             // pool.front() is met here for the first time
 };
-Slot PlanSlot(int resource);
+Slot PlanSlot(int resource, int series = kSeries);
 // The level that first shows a mechanic.
 int IntroLevel(Mechanic m);
 
@@ -38,6 +45,7 @@ struct Measured {
   float waited = 0;
   std::string mechanics;              // names joined by '+'
   std::string kit;
+  int series = kSeries;               // the series it was made in (1 where the row has no such field)
 };
 std::string CsvHeader();
 std::string CsvLine(const Measured& m);

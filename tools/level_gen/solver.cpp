@@ -346,24 +346,21 @@ SolveResult Solve(const json& level, const std::string& name, const SolveOptions
     }
     return r.won;
   };
-  // First every candidate as it is, then the same with holds before the timed traps.
-  for (int pass = 0; pass < 2 && !res.won; ++pass) {
-    for (const auto& c : candidates) {
+  // Each candidate as it is and, when it passes a timed trap, at once again
+  // holding still before that trap, as a player who met the trap would retry
+  // the same way with a wait before moving on to another route.
+  for (const auto& c : candidates) {
+    if (res.trials >= o.maxTrials) return res;
+    std::vector<BotStep> steps;
+    for (glm::vec2 p : c) steps.push_back({p, 0});
+    if (attempt(steps)) return res;
+    int at = planner.FirstTimedCrossing(c);
+    if (at == -2) continue;  // nothing timed on this route: holding changes nothing
+    int hold = std::max(0, at);
+    for (float h : kHolds) {
       if (res.trials >= o.maxTrials) return res;
-      std::vector<BotStep> steps;
-      for (glm::vec2 p : c) steps.push_back({p, 0});
-      if (pass == 0) {
-        if (attempt(steps)) return res;
-        continue;
-      }
-      int at = planner.FirstTimedCrossing(c);
-      if (at == -2) continue;  // nothing timed on this route: holding changes nothing
-      int hold = std::max(0, at);
-      for (float h : kHolds) {
-        if (res.trials >= o.maxTrials) return res;
-        steps[static_cast<size_t>(hold)].wait = h;
-        if (attempt(steps)) return res;
-      }
+      steps[static_cast<size_t>(hold)].wait = h;
+      if (attempt(steps)) return res;
     }
   }
   return res;

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -174,6 +175,96 @@ TEST(LevelTools, BadInputIsReportedWithFileFieldAndValue) {
   EXPECT_NE(r.detail.find("NoSuchComponent"), std::string::npos) << r.detail;
 }
 
+// A table under the target never covers a door's housing (the door slides up
+// into it above its wall), whatever the roll.
+TEST(LevelTools, NoTableCoversADoorsHousing) {
+  int doors = 0, tables = 0;
+  for (uint64_t seed = 1; seed <= 300; ++seed) {
+    GenParams p;
+    p.seed = seed;
+    p.difficulty = 0.6f;
+    p.only = {Mechanic::Door, Mechanic::Wall, Mechanic::PostSpikes};
+    json doc = Generate(p).doc;
+    std::vector<glm::vec2> housings, tablesAt;
+    for (const json& c : doc["children"]) {
+      if (!c.contains("position")) continue;
+      glm::vec2 at{c["position"][0].get<float>(), c["position"][1].get<float>()};
+      if (c.value("prefab", "") == "Prefabs/Objects/Trap_Door") housings.push_back(at + glm::vec2(0, 3.05f));
+      if (c.value("name", "") == "Table") tablesAt.push_back(at);
+    }
+    doors += static_cast<int>(!housings.empty());
+    tables += static_cast<int>(!tablesAt.empty() && !housings.empty());
+    for (glm::vec2 h : housings)
+      for (glm::vec2 t : tablesAt)
+        EXPECT_FALSE(std::abs(h.x - t.x) < 1.8f + 1.0f && std::abs(h.y - t.y) < 1.0f + 1.7f)
+            << "seed " << seed << ": table at " << t.x << "," << t.y << ", housing at " << h.x << "," << h.y;
+  }
+  EXPECT_GT(doors, 50);   // the rolls do put doors in
+  EXPECT_GT(tables, 0);   // and tables beside them where there is room
+}
+
+// The solver's view of the gadgets: the lamp's beam, the smoke-switched camera,
+// the jumping fish, the car and the glove's fist are timed (worth a hold), not
+// fixed danger; a wedge-shaped beam keeps the room beside its narrow end open;
+// a fish's overridden jump height is where its danger ends.
+TEST(LevelTools, GadgetsThatSwitchOrMoveAreTimedAndKeepTheirShape) {
+  auto gadget = [](const std::string& prefab, const std::string& name, float x, float y, json extra = json::object()) {
+    json o = {{"prefab", "Prefabs/Gadgets/" + prefab}, {"name", name}, {"position", {x, y}}};
+    o.update(extra);
+    return o;
+  };
+  json level = {{"name", "lv"},
+                {"children",
+                 json::array({gadget("Lamp", "Lamp", -5.0f, 0.0f, {{"rotation", 90}}),
+                              gadget("SecurityCamera", "Camera", -4.9f, 3.0f),
+                              gadget("Smoke", "Smoke", -1.4f, 3.1f,
+                                     {{"overrides", {{"", {{"SmokeLv18", {{"listBoxNvp", {"/Camera/Sight"}}}}}}}}}),
+                              gadget("JumpingFish", "Fish", 3.0f, -3.0f, {{"overrides", {{"", {{"CaLv2", {{"y", -1.5}}}}}}}}),
+                              gadget("Car", "Car", -7.0f, -4.5f), gadget("Glove", "Glove", 4.4f, 1.5f),
+                              {{"prefab", "Prefabs/Objects/Target_Gem"}, {"position", {0, 4.5}}}})}};
+  LevelShapes s = ReadShapes(level, "gadgets.json", YOINK_CONTENT_DIR);
+  std::map<std::string, int> timed, danger;
+  for (const Circle& c : s.timed) ++timed[s.ownerNames[static_cast<size_t>(c.owner)]];
+  for (const Circle& c : s.danger) ++danger[s.ownerNames[static_cast<size_t>(c.owner)]];
+  for (const char* name : {"Lamp", "Camera", "Fish", "Car", "Glove"}) {
+    EXPECT_GT(timed[name], 0) << name;
+    EXPECT_EQ(danger[name], 0) << name;
+  }
+  float beamEnd = -1e9f, fishTop = -1e9f;
+  for (const Circle& c : s.timed) {
+    const std::string& owner = s.ownerNames[static_cast<size_t>(c.owner)];
+    if (owner == "Lamp" && std::abs(c.c.y) < 1.0f) beamEnd = std::max(beamEnd, c.c.x + c.r);
+    if (owner == "Fish") fishTop = std::max(fishTop, c.c.y + c.r);
+  }
+  EXPECT_NEAR(beamEnd, 1.3f, 0.35f);   // the beam's end, not its bounding box's corner circle
+  EXPECT_LT(fishTop, 0.0f);            // the jump ends at -1.5 (plus the fish's own height),
+  EXPECT_GT(fishTop, -1.0f);           // not at the prefab's 2.0
+}
+
+// A measured row remembers the series it was made in, so that its easier
+// variant is rolled from the same pool; rows from before the gadget
+// mechanics (eleven fields) belong to the first series.
+TEST(LevelTools, MeasuredRowsKeepTheSeriesTheyWereMadeIn) {
+  const std::string file = ::testing::TempDir() + "/rows.csv";
+  {
+    std::ofstream out(file);
+    Measured m{150, "", 77, 0.3f, 5.0f, 2, 11.0f, 1, 0.0f, "car", "garden", 2};
+    out << CsvHeader() << "149,,76,0.300,4.000,1,10.00,0,0.00,wall,night\n" << CsvLine(m) << "151,,x,0,0,0,0,0,0,wall,night\n";
+  }
+  std::vector<std::string> errors;
+  std::vector<Measured> rows = ReadCsv(file, errors);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].series, 1);
+  EXPECT_EQ(rows[1].series, 2);
+  EXPECT_EQ(rows[1].mechanics, "car");
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("line 4"), std::string::npos) << errors[0];
+  auto has = [](const Slot& s, Mechanic m) { return std::find(s.pool.begin(), s.pool.end(), m) != s.pool.end(); };
+  EXPECT_FALSE(has(PlanSlot(150, 1), Mechanic::Car));
+  EXPECT_TRUE(has(PlanSlot(150, 2), Mechanic::Car));
+  EXPECT_EQ(PlanSlot(150, 1).pool.size() + 4, PlanSlot(150, 2).pool.size());
+}
+
 TEST(LevelTools, HintPointNamesCarryHolds) {
   EXPECT_FLOAT_EQ(HoldSecondsInName("P3 wait 1.5"), 1.5f);
   EXPECT_FLOAT_EQ(HoldSecondsInName("P2 wait 2"), 2.0f);
@@ -219,6 +310,7 @@ TEST(Content, TheSeriesRisesAndMeetsEachMechanicOnAnEasyLevelFirst) {
       }
     }
     ASSERT_NE(introAt, SIZE_MAX) << name << ": its first level is not in the series";
+    EXPECT_LE(introAt + 1, static_cast<size_t>(intro)) << name << ": met later than the series plan has it";
     ASSERT_FALSE(users.empty()) << name << " is never used after its first level";
     EXPECT_LT(introAt, firstUse) << name;
     std::sort(users.begin(), users.end());
