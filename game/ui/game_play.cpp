@@ -20,6 +20,7 @@
 #include "game/publisher_sdk/orvel_sdk.h"
 #include "game/ui/bonus_progression_bar.h"
 #include "game/ui/list_level.h"
+#include "game/ui/loading_ads_popup.h"
 #include "game/ui/screen_links.h"
 #include "game/ui/ui_controller.h"
 #include "game/ui/video_icon_bouncer.h"
@@ -176,9 +177,20 @@ void GamePlay::SwapToVideoBadge(Image* counter, GameObject* video) {
 
 // ---- skip and hint
 
+bool GamePlay::WaitForVideoFirst(void (GamePlay::*retry)()) {
+  UIController* ui = UIController::instance;
+  if (!ui || !ui->loadingAdsPopup || OrvelMediation::IsRewardedReady()) return false;
+  Ref<GamePlay> self(this);
+  ui->loadingAdsPopup->WaitForVideo([self, retry] {
+    if (self && screens::InPlayState()) ((*self).*retry)();
+  });
+  return true;
+}
+
 void GamePlay::OnClickSkipLevel() {
   if (!screens::InPlayState()) return;
   if (SectionSettings::RemainingSkipBonus() <= 0) {
+    if (WaitForVideoFirst(&GamePlay::OnClickSkipLevel)) return;
     Bridge* bridge = Bridge::instance(GetScene());
     if (!bridge) {
       GetEngine().GetLog().Error("GamePlay: no Bridge in the scene for the skip video");
@@ -212,6 +224,7 @@ void GamePlay::OnClickWatchHintVideo() {
     PlayHintSound();
   };
   if (SectionSettings::RemainingHintBonus() <= 0) {
+    if (WaitForVideoFirst(&GamePlay::OnClickWatchHintVideo)) return;
     Bridge* bridge = Bridge::instance(GetScene());
     if (!bridge) {
       GetEngine().GetLog().Error("GamePlay: no Bridge in the scene for the hint video");
@@ -257,6 +270,7 @@ void GamePlay::DisplayAnchorButton() {
 
 void GamePlay::OnClickAnchorPointReward() {
   if (!screens::InPlayState()) return;
+  if (WaitForVideoFirst(&GamePlay::OnClickAnchorPointReward)) return;
   Bridge* bridge = Bridge::instance(GetScene());
   if (!bridge) {
     GetEngine().GetLog().Error("GamePlay: no Bridge in the scene for the anchor video");

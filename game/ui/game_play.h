@@ -79,6 +79,9 @@ class GamePlay : public Component {
   void Start() override;
 
  private:
+  // With no video loaded yet: opens the wait for one (when the scene has it) and
+  // runs `retry` again once one is ready. False when the video can be asked now.
+  bool WaitForVideoFirst(void (GamePlay::*retry)());
   Routine AnchorTutorialRoutine();
   // The free bonus is used: the counter badge shrinks away, the video badge returns.
   void SwapToVideoBadge(Image* counter, GameObject* video);

@@ -8,6 +8,7 @@
 #include "game/audio/sound_manager.h"
 #include "game/flow/task_util.h"
 #include "game/publisher_sdk/orvel_sdk.h"
+#include "game/ui/loading_ads_popup.h"
 #include "game/ui/screen_links.h"
 
 namespace yoink {
@@ -15,6 +16,7 @@ namespace yoink {
 void LosePopup::Describe(TypeBuilder<LosePopup>& t) {
   t.Base<OutcomePopup>()
       .Field("oopsSkeleton", &LosePopup::oopsSkeleton)
+      .Field("loadingAdsPopup", &LosePopup::loadingAdsPopup)
       .Method("OnOpen", &LosePopup::OnOpen)
       .Method("OnClose", &LosePopup::OnClose)
       .Method("OnClickNextLevel", &LosePopup::OnClickNextLevel)
@@ -35,9 +37,13 @@ void LosePopup::OnOpen() {
   SetNextButtons(false);
   TaskUtil::Delay(this, [this] { SetNextButtons(true); }, 1.0f);
   PickTitle(6);
+  // The character stays out of sight while the panel fades in, then pops in.
+  if (oopsSkeleton) oopsSkeleton->SetColor(Color{1, 1, 1, 0});
   Ref<LosePopup> self(this);
   FadeInContainer([self] {
-    if (self && self->oopsSkeleton) self->oopsSkeleton->SetAnimation(0, "in", false);
+    if (!self || !self->oopsSkeleton) return;
+    self->oopsSkeleton->SetColor(Color::White());
+    self->oopsSkeleton->SetAnimation(0, "in", false);
   });
   ShowLevelView(nullptr);
   CheckRateLater();
@@ -50,6 +56,18 @@ void LosePopup::OnClose() {
 }
 
 void LosePopup::OnClickNextLevel() {
+  if (loadingAdsPopup && !OrvelMediation::IsRewardedReady()) {
+    Ref<LosePopup> self(this);
+    loadingAdsPopup->WaitForVideo([self] {
+      // The player may have left the popup meanwhile.
+      if (self && self->Object().ActiveInHierarchy()) self->AskSkipVideo();
+    });
+    return;
+  }
+  AskSkipVideo();
+}
+
+void LosePopup::AskSkipVideo() {
   Bridge* bridge = Bridge::instance(GetScene());
   if (!bridge) {
     GetEngine().GetLog().Error("LosePopup: no Bridge in the scene for the skip video");

@@ -14,6 +14,8 @@
 #include "game/ui/cross_ads_event.h"
 #include "game/ui/icon_shaker.h"
 #include "game/ui/item_level.h"
+#include "game/ui/loading_ads_popup.h"
+#include "game/ui/loading_screen.h"
 #include "game/ui/panel_popups.h"
 #include "game/ui/video_icon_bouncer.h"
 
@@ -38,6 +40,8 @@ void RegisterUiScreenComponents(ComponentRegistry& registry) {
   registry.Register<PrivacyPolicyPopup>();
   registry.Register<CheckGamesPopup>();
   registry.Register<BackButton>();
+  registry.Register<LoadingAdsPopup>();
+  registry.Register<LoadingScreen>();
 }
 
 }  // namespace yoink

@@ -16,6 +16,7 @@
 #include "game/ui/home.h"
 #include "game/ui/list_level.h"
 #include "game/ui/list_level_with_dark_mode.h"
+#include "game/ui/loading_ads_popup.h"
 #include "game/ui/lose_popup.h"
 #include "game/ui/win_popup.h"
 
@@ -45,6 +46,7 @@ void UIController::Describe(TypeBuilder<UIController>& t) {
       .Field("home", &UIController::home)
       .Field("listLevel", &UIController::listLevel)
       .Field("listLevelWithDarkMode", &UIController::listLevelWithDarkMode)
+      .Field("loadingAdsPopup", &UIController::loadingAdsPopup)
       .Field("gamePlay", &UIController::gamePlay)
       .Field("shopWithTheme", &UIController::shopWithTheme)
       .Field("shop", &UIController::shop)

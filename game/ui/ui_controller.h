@@ -18,6 +18,7 @@ namespace yoink {
 class Home;
 class ListLevel;
 class ListLevelWithDarkMode;
+class LoadingAdsPopup;
 class GamePlay;
 class WinPopup;
 class LosePopup;
@@ -49,6 +50,8 @@ class UIController : public Component {
   Ref<GameObject> unlockMoreLvlPopup;
   Ref<GameObject> privacyPolicyPopup;
   Ref<GameObject> dailyVipRewardPopup;
+  // The wait shown when a rewarded video is asked for before one has loaded.
+  Ref<LoadingAdsPopup> loadingAdsPopup;
   Ref<GameObject> hintObjAnimated;
   Ref<GameObject> skipObjAnimated;
   Ref<GameObject> hintObj;
