@@ -8,7 +8,7 @@ void FieldCodec<Ref<GameObject>>::Read(Ref<GameObject>& v, const nlohmann::json&
   v.Reset();
   if (j.is_null()) return;
   if (!j.is_string()) detail::Expected("an object path or null", j);
-  r.DeferObject(j.get<std::string>(), [&v](GameObject* o) { v = Ref<GameObject>(o); });
+  r.DeferObject(j.get_ref<const std::string&>(), [&v](GameObject* o) { v = Ref<GameObject>(o); });
 }
 
 nlohmann::json FieldCodec<Ref<GameObject>>::Write(const Ref<GameObject>& v, FieldWriter& w) {

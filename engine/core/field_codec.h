@@ -189,7 +189,7 @@ struct FieldCodec<std::string> {
   static constexpr const char* kName = "string";
   static void Read(std::string& v, const nlohmann::json& j, FieldReader&) {
     if (!j.is_string()) detail::Expected("a string", j);
-    v = j.get<std::string>();
+    v = j.get_ref<const std::string&>();
   }
   static nlohmann::json Write(const std::string& v, FieldWriter&) { return v; }
   static void Copy(const std::string& s, std::string& d, const CloneMap&) { d = s; }
@@ -215,7 +215,7 @@ struct FieldCodec<Color> {
   static constexpr const char* kName = "color";
   static void Read(Color& v, const nlohmann::json& j, FieldReader&) {
     if (j.is_string()) {
-      auto c = Color::FromHex(j.get<std::string>());
+      auto c = Color::FromHex(j.get_ref<const std::string&>());
       if (!c) throw FieldError(fmt::format("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", found {}", j.dump()));
       v = *c;
       return;
@@ -240,7 +240,7 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
   static void Read(E& v, const nlohmann::json& j, FieldReader&) {
     const auto& names = EnumNames<E>::names;
     if (j.is_string()) {
-      std::string s = j.get<std::string>();
+      const std::string& s = j.get_ref<const std::string&>();
       for (size_t i = 0; i < names.size(); ++i)
         if (names[i] == s) {
           v = static_cast<E>(i);
@@ -285,7 +285,7 @@ struct FieldCodec<Ref<C>, std::enable_if_t<!std::is_same_v<C, GameObject>>> {
     v.Reset();
     if (j.is_null()) return;
     if (!j.is_string()) detail::Expected("an object path or null", j);
-    r.DeferComponent(j.get<std::string>(), TypeOf<C>(), [&v](Component* c) { v = Ref<C>(static_cast<C*>(c)); });
+    r.DeferComponent(j.get_ref<const std::string&>(), TypeOf<C>(), [&v](Component* c) { v = Ref<C>(static_cast<C*>(c)); });
   }
   static nlohmann::json Write(const Ref<C>& v, FieldWriter& w);
   static void Copy(const Ref<C>& s, Ref<C>& d, const CloneMap& m) {

@@ -47,10 +47,19 @@ void Scene::CommitConstruction() {
   built.swap(constructed_);
   for (GameObject* o : built) o->constructing_ = false;
   // Wake from the top of each built tree, in creation order (parents are made first).
+  // Whether a parent was built is looked up in a sorted copy of the batch, so a
+  // big scene does not search the whole batch once per object.
+  std::vector<GameObject*> sorted(built);
+  std::sort(sorted.begin(), sorted.end());
   for (GameObject* o : built) {
     GameObject* p = o->Parent();
-    bool topOfBatch = !p || std::find(built.begin(), built.end(), p) == built.end();
+    bool topOfBatch = !p || !std::binary_search(sorted.begin(), sorted.end(), p);
     if (topOfBatch && o->ActiveInHierarchy()) o->Activate();
+  }
+  // The next batch reuses the list's storage (unless a hook opened one meanwhile).
+  if (constructed_.empty()) {
+    built.clear();
+    constructed_.swap(built);
   }
 }
 
@@ -142,8 +151,11 @@ void Scene::SafeCall(Component& c, void (Component::*fn)(), const char* phase) {
 }
 
 void Scene::RunPendingStarts() {
+  // Starts queued by these Starts run in a later batch. The batches trade one
+  // storage back and forth, so the queue keeps its size from frame to frame.
+  std::vector<Ref<Component>> batch;
   while (!pendingStart_.empty()) {
-    std::vector<Ref<Component>> batch;
+    batch.clear();
     batch.swap(pendingStart_);
     for (auto& ref : batch) {
       Component* c = ref.Get();
@@ -154,6 +166,8 @@ void Scene::RunPendingStarts() {
       SafeCall(*c, &Component::Start, "Start");
     }
   }
+  batch.clear();
+  if (batch.capacity() > pendingStart_.capacity()) pendingStart_.swap(batch);
 }
 
 void Scene::RunList(ListKind k, void (Component::*fn)(), const char* phase) {

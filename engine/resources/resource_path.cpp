@@ -20,7 +20,9 @@ bool IsValidResourcePath(std::string_view path) {
 
 std::optional<std::string> ResourceFile(const std::string& contentDir, std::string_view path, std::string_view extension) {
   if (!IsValidResourcePath(path)) return std::nullopt;
-  std::string out = contentDir;
+  std::string out;
+  out.reserve(contentDir.size() + 1 + path.size() + extension.size());
+  out += contentDir;
   if (!out.empty() && out.back() != '/') out += '/';
   out += path;
   out += extension;

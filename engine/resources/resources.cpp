@@ -34,144 +34,209 @@ std::string Shown(const json& j) {
 }
 
 // Builds one prefab tree (and the prefabs it nests) inside an open construction batch.
+//
+// Every object, component and field of a level passes through here on each load,
+// so the per-field bookkeeping is kept cheap: the path of the object being built
+// ("Level/Post/Cap") lives in one growing buffer that messages are cut from, a
+// node's keys are sorted out in a single pass instead of one lookup each, and the
+// JSON document is read in place (its keys and strings outlive the build), so
+// nothing is copied per field.
 class PrefabBuilder : public FieldReader {
  public:
   PrefabBuilder(Scene& scene, const ComponentRegistry& registry, Resources& resources)
-      : scene_(scene), registry_(registry), resources_(resources) {}
+      : scene_(scene), registry_(registry), resources_(resources) {
+    path_.reserve(256);
+    text_.reserve(2048);
+    pending_.reserve(64);
+  }
 
   GameObject* Build(const json& doc, const std::string& file, GameObject* parent) {
-    GameObject* root = BuildNode(doc, parent, file, nullptr, "");
+    GameObject* root = BuildNode(doc, parent, file, nullptr);
     ResolveReferences();
     return root;
   }
 
   // ---- FieldReader
   void DeferObject(const std::string& path, std::function<void(GameObject*)> assign) override {
-    pending_.push_back({ctx_, path, std::move(assign), nullptr, nullptr});
+    Pending& p = Queue(path);
+    p.assignObject = std::move(assign);
   }
   void DeferComponent(const std::string& path, const TypeInfo& type, std::function<void(Component*)> assign) override {
-    pending_.push_back({ctx_, path, nullptr, &type, std::move(assign)});
+    Pending& p = Queue(path);
+    p.type = &type;
+    p.assignComponent = std::move(assign);
   }
   const std::string* ContentDir() const override { return &resources_.ContentDir(); }
 
  private:
-  struct Context {
-    std::string file;
-    std::string where;
+  // The field whose codec is running, for the references it queues.
+  struct Reading {
+    const std::string* file = nullptr;
     GameObject* fileRoot = nullptr;
     GameObject* holder = nullptr;
-    const Component* component = nullptr;  // the component and field being read
-    std::string field;
+    const Component* component = nullptr;
+    std::string_view field;  // the key in the document
   };
+  // A reference waiting for the whole tree; its message location and path are
+  // slices of text_.
   struct Pending {
-    Context ctx;
-    std::string path;
+    Reading from;
+    size_t where = 0, whereSize = 0, path = 0, pathSize = 0;
     std::function<void(GameObject*)> assignObject;
-    const TypeInfo* type;
+    const TypeInfo* type = nullptr;
     std::function<void(Component*)> assignComponent;
   };
 
-  [[noreturn]] static void Fail(const std::string& file, const std::string& where, const std::string& what) {
-    throw LoadError(file, where, what);
+  // The keys an object node may have, in the order ApplyObjectKeys applies them.
+  enum NodeKey { kName, kTag, kLayer, kActive, kPosition, kRotation, kScale, kComponents, kChildren, kPrefab, kOverrides, kNodeKeys };
+  static int NodeKeyOf(std::string_view k) {
+    switch (k.size()) {
+      case 3: return k == "tag" ? kTag : -1;
+      case 4: return k == "name" ? kName : -1;
+      case 5: return k == "layer" ? kLayer : k == "scale" ? kScale : -1;
+      case 6: return k == "active" ? kActive : k == "prefab" ? kPrefab : -1;
+      case 8: return k == "position" ? kPosition : k == "rotation" ? kRotation : k == "children" ? kChildren : -1;
+      case 9: return k == "overrides" ? kOverrides : -1;
+      case 10: return k == "components" ? kComponents : -1;
+      default: return -1;
+    }
   }
 
-  static std::string Join(const std::string& objPath, const std::string& name) {
-    return objPath.empty() ? name : objPath + "/" + name;
+  [[noreturn]] static void Fail(const std::string& file, std::string_view where, const std::string& what) {
+    throw LoadError(file, std::string(where), what);
   }
 
-  GameObject* BuildNode(const json& node, GameObject* parent, const std::string& file, GameObject* fileRoot,
-                        const std::string& parentPath) {
-    if (!node.is_object()) Fail(file, parentPath.empty() ? "" : parentPath, "expected an object, found " + Shown(node));
-    static const char* kKeys[] = {"name", "tag", "layer", "active", "position", "rotation", "scale",
-                                  "components", "children", "prefab", "overrides"};
-    std::string name = "GameObject";
-    if (auto it = node.find("prefab"); it != node.end() && it->is_string()) {
+  // Where in the current file the builder is, for messages: "Level/Post.Door.timeMove".
+  std::string_view Where() const { return std::string_view(path_).substr(base_); }
+  std::string WhereAnd(std::string_view suffix) const { return std::string(Where()).append(suffix); }
+  void AppendName(std::string_view name) {
+    if (path_.size() > base_) path_ += '/';
+    path_ += name;
+  }
+
+  Pending& Queue(const std::string& path) {
+    Pending& p = pending_.emplace_back();
+    p.from = reading_;
+    p.where = text_.size();
+    p.whereSize = Where().size();
+    text_ += Where();
+    p.path = text_.size();
+    p.pathSize = path.size();
+    text_ += path;
+    return p;
+  }
+  std::string_view Slice(size_t at, size_t size) const { return std::string_view(text_).substr(at, size); }
+
+  // Builds `node` under `parent`; on entry path_ holds the parent's path, and on
+  // return it holds it again.
+  GameObject* BuildNode(const json& node, GameObject* parent, const std::string& file, GameObject* fileRoot) {
+    const size_t parentEnd = path_.size();
+    if (!node.is_object()) Fail(file, Where(), "expected an object, found " + Shown(node));
+    const json* keys[kNodeKeys] = {};
+    const std::string* unknown = nullptr;
+    for (const auto& [key, value] : node.get_ref<const json::object_t&>()) {
+      int k = NodeKeyOf(key);
+      if (k >= 0)
+        keys[k] = &value;
+      else if (!unknown)
+        unknown = &key;
+    }
+    std::string_view name = "GameObject";
+    if (const json* p = keys[kPrefab]; p && p->is_string()) {
       // An unnamed instance is called after its prefab (its root's name, once built).
-      std::string p = it->get<std::string>();
-      name = p.substr(p.rfind('/') == std::string::npos ? 0 : p.rfind('/') + 1);
+      const std::string& s = p->get_ref<const std::string&>();
+      size_t slash = s.rfind('/');
+      name = std::string_view(s).substr(slash == std::string::npos ? 0 : slash + 1);
     }
-    if (auto it = node.find("name"); it != node.end()) {
-      if (!it->is_string()) Fail(file, Join(parentPath, "?") + ".name", "expected a string, found " + Shown(*it));
-      name = it->get<std::string>();
+    if (const json* n = keys[kName]) {
+      if (!n->is_string()) {
+        AppendName("?");
+        Fail(file, WhereAnd(".name"), "expected a string, found " + Shown(*n));
+      }
+      name = n->get_ref<const std::string&>();
     }
-    std::string objPath = Join(parentPath, name);
-    for (auto& [key, value] : node.items())
-      if (std::none_of(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return key == k; }))
-        Fail(file, objPath, fmt::format("unknown key \"{}\"", key));
+    AppendName(name);
+    if (unknown) Fail(file, Where(), fmt::format("unknown key \"{}\"", *unknown));
 
     GameObject* obj = nullptr;
-    if (auto it = node.find("prefab"); it != node.end()) {
-      if (!it->is_string()) Fail(file, objPath + ".prefab", "expected a prefab path, found " + Shown(*it));
-      std::string prefabPath = it->get<std::string>();
+    if (const json* p = keys[kPrefab]) {
+      if (!p->is_string()) Fail(file, WhereAnd(".prefab"), "expected a prefab path, found " + Shown(*p));
+      const std::string& prefabPath = p->get_ref<const std::string&>();
       if (std::find(stack_.begin(), stack_.end(), prefabPath) != stack_.end())
-        Fail(file, objPath + ".prefab", fmt::format("prefab \"{}\" contains itself", prefabPath));
+        Fail(file, WhereAnd(".prefab"), fmt::format("prefab \"{}\" contains itself", prefabPath));
       const PrefabAsset* asset = nullptr;
       try {
         asset = &resources_.LoadPrefab(prefabPath);
       } catch (const LoadError& e) {
-        Fail(file, objPath + ".prefab", e.what());
+        Fail(file, WhereAnd(".prefab"), e.what());
       }
+      // The nested file's messages start from its own root.
       stack_.push_back(prefabPath);
-      obj = BuildNode(asset->doc, parent, asset->file, nullptr, "");
+      const size_t outerBase = base_;
+      base_ = path_.size();
+      obj = BuildNode(asset->doc, parent, asset->file, nullptr);
+      base_ = outerBase;
       stack_.pop_back();
-      if (node.contains("name"))
-        obj->SetName(name);
-      else
-        objPath = Join(parentPath, obj->Name());
+      if (keys[kName]) {
+        obj->SetName(std::string(name));
+      } else {
+        path_.resize(parentEnd);
+        AppendName(obj->Name());
+      }
     } else {
-      obj = scene_.CreateObject(name, parent);
+      obj = scene_.CreateObject(std::string(name), parent);
     }
     GameObject* root = fileRoot ? fileRoot : obj;
-    ApplyObjectKeys(node, *obj, file, objPath);
-    if (auto it = node.find("overrides"); it != node.end()) ApplyOverrides(*it, *obj, file, root, objPath);
-    if (auto it = node.find("components"); it != node.end()) {
-      if (!it->is_array()) Fail(file, objPath + ".components", "expected an array, found " + Shown(*it));
-      for (const json& c : *it) AddComponent(c, *obj, file, root, objPath);
+    ApplyObjectKeys(keys, *obj, file);
+    if (const json* o = keys[kOverrides]) ApplyOverrides(*o, *obj, file, root);
+    if (const json* cs = keys[kComponents]) {
+      if (!cs->is_array()) Fail(file, WhereAnd(".components"), "expected an array, found " + Shown(*cs));
+      for (const json& c : cs->get_ref<const json::array_t&>()) AddComponent(c, *obj, file, root);
     }
-    if (auto it = node.find("children"); it != node.end()) {
-      if (!it->is_array()) Fail(file, objPath + ".children", "expected an array, found " + Shown(*it));
-      for (const json& c : *it) BuildNode(c, obj, file, root, objPath);
+    if (const json* ch = keys[kChildren]) {
+      if (!ch->is_array()) Fail(file, WhereAnd(".children"), "expected an array, found " + Shown(*ch));
+      for (const json& c : ch->get_ref<const json::array_t&>()) BuildNode(c, obj, file, root);
     }
+    path_.resize(parentEnd);
     return obj;
   }
 
-  void ApplyObjectKeys(const json& node, GameObject& obj, const std::string& file, const std::string& objPath) {
+  void ApplyObjectKeys(const json* const* keys, GameObject& obj, const std::string& file) {
     struct NoRefs : FieldReader {
       void DeferObject(const std::string&, std::function<void(GameObject*)>) override {}
       void DeferComponent(const std::string&, const TypeInfo&, std::function<void(Component*)>) override {}
     } none;
-    auto field = [&](const char* key, auto&& apply) {
-      auto it = node.find(key);
-      if (it == node.end()) return;
+    auto field = [&](NodeKey k, const char* key, auto&& apply) {
+      const json* v = keys[k];
+      if (!v) return;
       try {
-        apply(*it);
+        apply(*v);
       } catch (const FieldError& e) {
-        Fail(file, objPath + "." + key, e.what());
+        Fail(file, WhereAnd(".").append(key), e.what());
       }
     };
     Transform& t = obj.GetTransform();
-    field("tag", [&](const json& v) {
-      std::string s;
-      FieldCodec<std::string>::Read(s, v, none);
-      obj.SetTag(s);
+    field(kTag, "tag", [&](const json& v) {
+      if (!v.is_string()) detail::Expected("a string", v);
+      obj.SetTag(v.get_ref<const std::string&>());
     });
-    field("layer", [&](const json& v) {
+    field(kLayer, "layer", [&](const json& v) {
       int layer = 0;
       FieldCodec<int>::Read(layer, v, none);
       if (layer < 0 || layer > 31) throw FieldError(fmt::format("layer {} is outside 0..31", layer));
       obj.SetLayer(layer);
     });
-    field("active", [&](const json& v) {
+    field(kActive, "active", [&](const json& v) {
       bool a = true;
       FieldCodec<bool>::Read(a, v, none);
       obj.SetActive(a);
     });
-    field("position", [&](const json& v) {
+    field(kPosition, "position", [&](const json& v) {
       glm::vec3 p{};
       FieldCodec<glm::vec3>::Read(p, v, none);
       t.SetLocalPosition(p);
     });
-    field("rotation", [&](const json& v) {
+    field(kRotation, "rotation", [&](const json& v) {
       glm::vec3 e{};
       if (v.is_number())
         e.z = detail::Number(v, "degrees");
@@ -179,7 +244,7 @@ class PrefabBuilder : public FieldReader {
         FieldCodec<glm::vec3>::Read(e, v, none);
       t.SetLocalEulerAngles(e);
     });
-    field("scale", [&](const json& v) {
+    field(kScale, "scale", [&](const json& v) {
       glm::vec3 s{1.0f};
       if (v.is_number()) {
         float u = detail::Number(v, "a scale");
@@ -193,84 +258,109 @@ class PrefabBuilder : public FieldReader {
     });
   }
 
-  void SetFields(const json& fields, Component& comp, const std::string& file, GameObject* root, const std::string& where,
-                 bool skipTypeKeys) {
+  // Sets the fields of `comp` from `fields`; on entry path_ holds "object.Type".
+  void SetFields(const json& fields, Component& comp, const std::string& file, GameObject* root, bool skipTypeKeys) {
     const TypeInfo& type = comp.Type();
-    for (auto& [key, value] : fields.items()) {
-      if (skipTypeKeys && (key == "type" || key == "enabled")) continue;
-      std::string fieldWhere = where + "." + key;
+    const size_t whereEnd = path_.size();
+    for (const auto& [key, value] : fields.get_ref<const json::object_t&>()) {
+      if (skipTypeKeys && ((key.size() == 4 && key == "type") || (key.size() == 7 && key == "enabled"))) continue;
+      path_.resize(whereEnd);
+      path_ += '.';
+      path_ += key;
       const FieldInfo* f = type.FindField(key);
-      if (!f) Fail(file, fieldWhere, fmt::format("{} has no field \"{}\"", type.name, key));
+      if (!f) Fail(file, Where(), fmt::format("{} has no field \"{}\"", type.name, key));
       // An override replaces the value the prefab gave: references queued for that
       // value point into storage the new read frees, so they are dropped first.
       if (!skipTypeKeys)
-        std::erase_if(pending_, [&](const Pending& p) { return p.ctx.component == &comp && p.ctx.field == key; });
-      ctx_ = {file, fieldWhere, root, &comp.Object(), &comp, key};
+        std::erase_if(pending_, [&](const Pending& p) { return p.from.component == &comp && p.from.field == key; });
+      reading_ = {&file, root, &comp.Object(), &comp, key};
       try {
         f->read(comp, value, *this);
       } catch (const FieldError& e) {
-        Fail(file, fieldWhere, e.what());
+        Fail(file, Where(), e.what());
       } catch (const json::exception& e) {
-        Fail(file, fieldWhere, e.what());
+        Fail(file, Where(), e.what());
       }
     }
+    path_.resize(whereEnd);
   }
 
-  void AddComponent(const json& c, GameObject& obj, const std::string& file, GameObject* root, const std::string& objPath) {
-    if (!c.is_object()) Fail(file, objPath + ".components", "expected a component object, found " + Shown(c));
-    auto typeIt = c.find("type");
-    if (typeIt == c.end() || !typeIt->is_string()) Fail(file, objPath + ".components", "a component needs a \"type\" name");
-    std::string typeName = typeIt->get<std::string>();
-    const TypeInfo* type = registry_.Find(typeName);
-    if (!type || !type->create) Fail(file, objPath, fmt::format("unknown component \"{}\"", typeName));
-    Component* comp = obj.AddComponent(*type);
-    std::string where = objPath + "." + typeName;
-    if (auto en = c.find("enabled"); en != c.end()) {
-      if (!en->is_boolean()) Fail(file, where + ".enabled", "expected a boolean, found " + Shown(*en));
-      comp->SetEnabled(en->get<bool>());
+  void AddComponent(const json& c, GameObject& obj, const std::string& file, GameObject* root) {
+    if (!c.is_object()) Fail(file, WhereAnd(".components"), "expected a component object, found " + Shown(c));
+    // "type" and "enabled" are picked out in one pass over the few keys a component has.
+    const json* typeValue = nullptr;
+    const json* enabled = nullptr;
+    for (const auto& [key, value] : c.get_ref<const json::object_t&>()) {
+      if (key.size() == 4 && key == "type") typeValue = &value;
+      else if (key.size() == 7 && key == "enabled") enabled = &value;
     }
-    SetFields(c, *comp, file, root, where, true);
+    if (!typeValue || !typeValue->is_string()) Fail(file, WhereAnd(".components"), "a component needs a \"type\" name");
+    const std::string& typeName = typeValue->get_ref<const std::string&>();
+    const TypeInfo* type = registry_.Find(typeName);
+    if (!type || !type->create) Fail(file, Where(), fmt::format("unknown component \"{}\"", typeName));
+    Component* comp = obj.AddComponent(*type);
+    const size_t objEnd = path_.size();
+    path_ += '.';
+    path_ += typeName;
+    if (enabled) {
+      if (!enabled->is_boolean()) Fail(file, WhereAnd(".enabled"), "expected a boolean, found " + Shown(*enabled));
+      comp->SetEnabled(enabled->get<bool>());
+    }
+    SetFields(c, *comp, file, root, true);
+    path_.resize(objEnd);
   }
 
-  void ApplyOverrides(const json& overrides, GameObject& instance, const std::string& file, GameObject* root,
-                      const std::string& objPath) {
-    if (!overrides.is_object()) Fail(file, objPath + ".overrides", "expected an object, found " + Shown(overrides));
-    for (auto& [path, byType] : overrides.items()) {
+  void ApplyOverrides(const json& overrides, GameObject& instance, const std::string& file, GameObject* root) {
+    if (!overrides.is_object()) Fail(file, WhereAnd(".overrides"), "expected an object, found " + Shown(overrides));
+    const size_t objEnd = path_.size();
+    for (const auto& [path, byType] : overrides.get_ref<const json::object_t&>()) {
       Transform* t = path.empty() ? &instance.GetTransform() : instance.GetTransform().Find(path);
-      std::string where = path.empty() ? objPath : objPath + "/" + path;
-      if (!t) Fail(file, objPath + ".overrides", fmt::format("no object \"{}\" inside the prefab", path));
-      if (!byType.is_object()) Fail(file, where, "expected {\"Component\": {fields}}, found " + Shown(byType));
-      for (auto& [typeName, fields] : byType.items()) {
+      if (!t) Fail(file, WhereAnd(".overrides"), fmt::format("no object \"{}\" inside the prefab", path));
+      if (!path.empty()) {
+        path_ += '/';
+        path_ += path;
+      }
+      if (!byType.is_object()) Fail(file, Where(), "expected {\"Component\": {fields}}, found " + Shown(byType));
+      const size_t whereEnd = path_.size();
+      for (const auto& [typeName, fields] : byType.get_ref<const json::object_t&>()) {
         const TypeInfo* type = registry_.Find(typeName);
         Component* comp = type ? t->Owner().GetComponent(*type) : nullptr;
-        if (!comp) Fail(file, where, fmt::format("no component \"{}\" to override", typeName));
-        if (!fields.is_object()) Fail(file, where + "." + typeName, "expected an object of fields, found " + Shown(fields));
-        SetFields(fields, *comp, file, root, where + "." + typeName, false);
+        if (!comp) Fail(file, Where(), fmt::format("no component \"{}\" to override", typeName));
+        path_ += '.';
+        path_ += typeName;
+        if (!fields.is_object()) Fail(file, Where(), "expected an object of fields, found " + Shown(fields));
+        SetFields(fields, *comp, file, root, false);
+        path_.resize(whereEnd);
       }
+      path_.resize(objEnd);
     }
   }
 
-  GameObject* Resolve(const Pending& p) {
-    const std::string& path = p.path;
+  [[noreturn]] void FailAt(const Pending& p, const std::string& what) const {
+    Fail(*p.from.file, Slice(p.where, p.whereSize), what);
+  }
+
+  GameObject* Resolve(const Pending& p) const {
+    const std::string_view path = Slice(p.path, p.pathSize);
     GameObject* base = nullptr;
     std::string_view rest;
     if (!path.empty() && path[0] == '/') {
-      base = p.ctx.fileRoot;
-      rest = std::string_view(path).substr(1);
-    } else if (path == "." || path.rfind("./", 0) == 0 || path.rfind("..", 0) == 0) {
-      base = p.ctx.holder;
+      base = p.from.fileRoot;
+      rest = path.substr(1);
+    } else if (path == "." || path.starts_with("./") || path.starts_with("..")) {
+      base = p.from.holder;
       rest = path;
       while (base) {
         if (rest == "." || rest.empty()) {
           rest = {};
           break;
         }
-        if (rest.rfind("./", 0) == 0) {
+        if (rest.starts_with("./")) {
           rest.remove_prefix(2);
         } else if (rest == "..") {
           base = base->Parent();
           rest = {};
-        } else if (rest.rfind("../", 0) == 0) {
+        } else if (rest.starts_with("../")) {
           base = base->Parent();
           rest.remove_prefix(3);
         } else {
@@ -278,10 +368,10 @@ class PrefabBuilder : public FieldReader {
         }
       }
     } else {
-      Fail(p.ctx.file, p.ctx.where, fmt::format("reference \"{}\" must start with \"/\" or \".\"", path));
+      FailAt(p, fmt::format("reference \"{}\" must start with \"/\" or \".\"", path));
     }
     Transform* t = base ? (rest.empty() ? &base->GetTransform() : base->GetTransform().Find(rest)) : nullptr;
-    if (!t) Fail(p.ctx.file, p.ctx.where, fmt::format("reference \"{}\" points at no object", path));
+    if (!t) FailAt(p, fmt::format("reference \"{}\" points at no object", path));
     return &t->Owner();
   }
 
@@ -293,13 +383,13 @@ class PrefabBuilder : public FieldReader {
       try {
         if (p.type) {
           Component* c = target->GetComponent(*p.type);
-          if (!c) Fail(p.ctx.file, p.ctx.where, fmt::format("object \"{}\" has no {}", p.path, p.type->name));
+          if (!c) FailAt(p, fmt::format("object \"{}\" has no {}", Slice(p.path, p.pathSize), p.type->name));
           p.assignComponent(c);
         } else {
           p.assignObject(target);
         }
       } catch (const FieldError& e) {
-        Fail(p.ctx.file, p.ctx.where, e.what());
+        FailAt(p, e.what());
       }
     }
     pending_.clear();
@@ -308,9 +398,12 @@ class PrefabBuilder : public FieldReader {
   Scene& scene_;
   const ComponentRegistry& registry_;
   Resources& resources_;
-  Context ctx_;
+  std::string path_;   // the current object (and component, field) path; messages are cut from it
+  size_t base_ = 0;    // where the current file's part of path_ starts (nested prefabs)
+  Reading reading_;
   std::vector<Pending> pending_;
-  std::vector<std::string> stack_;
+  std::string text_;   // locations and paths of pending references
+  std::vector<std::string_view> stack_;  // prefab paths being built, outermost first
 };
 
 // Writes references as paths from the saved tree's root.

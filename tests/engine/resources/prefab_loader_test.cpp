@@ -185,7 +185,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"BrokenNestedFile", R"({"name": "A", "children": [{"prefab": "Prefabs/Broken"}]})",
                 "test.json: A/Broken.prefab: " YOINK_FIXTURES_DIR "/prefabs/Prefabs/Broken.json: line 4, column 34: syntax error while parsing object key - unexpected '}'; expected string literal"},
         BadCase{"OverrideMissingObject", R"({"name": "A", "children": [{"prefab": "Prefabs/Post", "overrides": {"Lid": {}}}]})",
-                "test.json: A/Post.overrides: no object \"Lid\" inside the prefab"}),
+                "test.json: A/Post.overrides: no object \"Lid\" inside the prefab"},
+        BadCase{"OverrideBadField", R"({"name": "A", "children": [{"prefab": "Prefabs/Post", "overrides": {"Cap": {"Probe": {"speed": "fast"}}}}]})",
+                "test.json: A/Post/Cap.Probe.speed: expected a number, found string \"fast\""},
+        BadCase{"OverrideDanglingReference", R"({"name": "A", "children": [{"prefab": "Prefabs/Post", "name": "P", "overrides": {"": {"Probe": {"other": "/Nope"}}}}]})",
+                "test.json: A/P.Probe.other: reference \"/Nope\" points at no object"},
+        BadCase{"NameNotText", R"({"name": "A", "children": [{"name": "B"}, {"name": 3}]})", "test.json: A/?.name: expected a string, found 3"},
+        BadCase{"ErrorAfterNestedInstance", R"({"name": "A", "children": [{"prefab": "Prefabs/Post", "children": [{"name": "C", "layer": -1}]}]})",
+                "test.json: A/Post/C.layer: layer -1 is outside 0..31"}),
     [](const ::testing::TestParamInfo<BadCase>& i) { return std::string(i.param.name); });
 
 TEST(ResourcePath, OnlyPlainSegmentsMakeAPath) {
