@@ -68,7 +68,8 @@ TEST_P(LoadingPopupsLook, WaitNoVideoOopsAndCoverToPng) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, LoadingPopupsLook,
-                         ::testing::Values(LookShape{"phone", 1080, 1920}, LookShape{"tablet", 1536, 2048}),
+                         ::testing::Values(LookShape{"phone", 1080, 1920}, LookShape{"tall", 1080, 2340},
+                                           LookShape{"tablet", 1536, 2048}),
                          [](const ::testing::TestParamInfo<LookShape>& i) { return std::string(i.param.name); });
 
 }  // namespace
