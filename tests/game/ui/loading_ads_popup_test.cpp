@@ -185,17 +185,18 @@ TEST_F(LoadingAdsPopupTest, HudVideoButtonsWaitForAVideoThenAskForItOnce) {
   // Each HUD button whose video is not loaded yet opens the wait, and the video
   // is asked for once it arrives, under that button's own placement.
   struct Case {
-    void (GamePlay::*press)();
+    bool skip;  // the skip button, else the hint button
     const char* placement;
   };
-  for (const Case& c : {Case{&GamePlay::OnClickSkipLevel, "SkipLevelRewarded"}, Case{&GamePlay::OnClickWatchHintVideo, "HintRewarded"}}) {
+  for (const Case& c : {Case{true, "SkipLevelRewarded"}, Case{false, "HintRewarded"}}) {
     SectionSettings::SetDailyVIPRewardClaimed(true);
     SectionSettings::SetRemainingSkipBonus(0);
     SectionSettings::SetRemainingHintBonus(0);
     Progress(7, 7);
     hud_->OnOpen();
     NoVideos();
-    (hud_->*c.press)();
+    if (c.skip) hud_->OnClickSkipLevel();
+    else hud_->OnClickWatchHintVideo();
     EXPECT_TRUE(Waiting()) << c.placement;
     EXPECT_FALSE(services_->Mediation().State().active);
     VideosBack();
