@@ -178,13 +178,10 @@ void GamePlay::SwapToVideoBadge(Image* counter, GameObject* video) {
 // ---- skip and hint
 
 bool GamePlay::WaitForVideoFirst(void (GamePlay::*retry)()) {
-  UIController* ui = UIController::instance;
-  if (!ui || !ui->loadingAdsPopup || OrvelMediation::IsRewardedReady()) return false;
   Ref<GamePlay> self(this);
-  ui->loadingAdsPopup->WaitForVideo([self, retry] {
+  return LoadingAdsPopup::WaitIfNoVideo([self, retry] {
     if (self && screens::InPlayState()) ((*self).*retry)();
   });
-  return true;
 }
 
 void GamePlay::OnClickSkipLevel() {

@@ -23,6 +23,13 @@ void LoadingAdsPopup::Describe(TypeBuilder<LoadingAdsPopup>& t) {
       .Method("OnNovideoAvailible", &LoadingAdsPopup::OnNovideoAvailible);
 }
 
+bool LoadingAdsPopup::WaitIfNoVideo(Callback<> retry) {
+  UIController* ui = UIController::instance;
+  if (!ui || !ui->loadingAdsPopup || OrvelMediation::IsRewardedReady()) return false;
+  ui->loadingAdsPopup->WaitForVideo(std::move(retry));
+  return true;
+}
+
 void LoadingAdsPopup::OnOpen() { WaitForVideo({}); }
 
 void LoadingAdsPopup::WaitForVideo(Callback<> whenReady) {

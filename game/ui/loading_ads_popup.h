@@ -32,6 +32,11 @@ class LoadingAdsPopup : public Component {
   static constexpr float kCheckSeconds = 1.0f;
   static constexpr float kCloseDelay = 0.25f;
 
+  // For the screens' video buttons: with no video loaded yet and a wait in the
+  // scene (the screen controller's), opens it to run `retry` once a video is
+  // there, and returns true; false when the video can be asked for now.
+  static bool WaitIfNoVideo(Callback<> retry);
+
   // Waits for a video with nothing to run after (scenes and buttons).
   void OnOpen();
   // Waits for a video, then runs `whenReady` (may be empty) once the popup has

@@ -16,7 +16,6 @@ namespace yoink {
 void LosePopup::Describe(TypeBuilder<LosePopup>& t) {
   t.Base<OutcomePopup>()
       .Field("oopsSkeleton", &LosePopup::oopsSkeleton)
-      .Field("loadingAdsPopup", &LosePopup::loadingAdsPopup)
       .Method("OnOpen", &LosePopup::OnOpen)
       .Method("OnClose", &LosePopup::OnClose)
       .Method("OnClickNextLevel", &LosePopup::OnClickNextLevel)
@@ -56,15 +55,12 @@ void LosePopup::OnClose() {
 }
 
 void LosePopup::OnClickNextLevel() {
-  if (loadingAdsPopup && !OrvelMediation::IsRewardedReady()) {
-    Ref<LosePopup> self(this);
-    loadingAdsPopup->WaitForVideo([self] {
-      // The player may have left the popup meanwhile.
-      if (self && self->Object().ActiveInHierarchy()) self->AskSkipVideo();
-    });
-    return;
-  }
-  AskSkipVideo();
+  Ref<LosePopup> self(this);
+  const bool waiting = LoadingAdsPopup::WaitIfNoVideo([self] {
+    // The player may have left the popup meanwhile.
+    if (self && self->Object().ActiveInHierarchy()) self->AskSkipVideo();
+  });
+  if (!waiting) AskSkipVideo();
 }
 
 void LosePopup::AskSkipVideo() {

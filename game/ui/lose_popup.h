@@ -3,14 +3,13 @@
 // lost level paid by a rewarded video (which advances progress as a win would).
 // Its "oops" character pops in ("in") once the panel has faded in, and is sent
 // away ("out") when the popup closes; it stays hidden while the panel fades in.
-// Asked for the skip while no video is loaded, it opens the video wait
-// (loadingAdsPopup) and asks again once a video is there.
+// Asked for the skip while no video is loaded, it opens the screen controller's
+// video wait and asks again once a video is there.
 
 #include "game/ui/outcome_popup.h"
 
 namespace yoink {
 
-class LoadingAdsPopup;
 class SkeletonAnimation;
 
 class LosePopup : public OutcomePopup {
@@ -19,8 +18,6 @@ class LosePopup : public OutcomePopup {
   static void Describe(TypeBuilder<LosePopup>& t);
 
   Ref<SkeletonAnimation> oopsSkeleton;
-  // The wait for a video; none: the skip asks for the video at once.
-  Ref<LoadingAdsPopup> loadingAdsPopup;
 
   LosePopup();
 

@@ -24,7 +24,6 @@ class LoadingAdsPopupTest : public ScreensFixture {
     panel->SetActive(false);
     popup_ = engine_->GetResources().Instantiate("Prefabs/UI/LoadingAdsPopup", canvas)->GetComponent<LoadingAdsPopup>();
     ASSERT_NE(popup_, nullptr);
-    lose_->loadingAdsPopup = popup_;
     ui_->loadingAdsPopup = popup_;
     Frames(1);
   }

@@ -89,7 +89,7 @@ TEST_P(ScreensLook, LoadingPopupsToPng) {
   ui_->panelPopup = panel->AddComponent<Image>();
   ui_->panelPopup->SetColor(Color::FromBytes(0x1E, 0x14, 0x28, 0xBE));
   auto* popup = res.Instantiate("Prefabs/UI/LoadingAdsPopup", canvas)->GetComponent<LoadingAdsPopup>();
-  lose_->loadingAdsPopup = popup;
+  ui_->loadingAdsPopup = popup;
   Progress(12, 12);
 
   lose_->OnOpen();
