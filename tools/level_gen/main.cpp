@@ -12,6 +12,7 @@
 // See docs/levels.md.
 
 #include "game/bot/bot.h"
+#include "tools/level_gen/content_files.h"
 #include "tools/level_gen/generator.h"
 #include "tools/level_gen/plot.h"
 #include "tools/level_gen/series.h"
@@ -39,16 +40,6 @@ using namespace yoink::levelgen;
 
 namespace {
 
-std::string ContentDir(const std::string& d) { return d.empty() ? std::string(YOINK_CONTENT_DIR) : d; }
-
-bool ReadFile(const std::string& file, std::string& out) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  std::stringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
-  return true;
-}
 
 bool WriteFile(const std::string& file, const std::string& text) {
   fs::create_directories(fs::path(file).parent_path());
@@ -238,7 +229,7 @@ int main(int argc, char** argv) {
   shots->add_flag("--balanced", balanced);
 
   CLI11_PARSE(app, argc, argv);
-  const std::string dir = ContentDir(contentDir);
+  const std::string dir = ContentDirOr(contentDir);
 
   try {
     if (*make) {
@@ -259,7 +250,7 @@ int main(int argc, char** argv) {
           for (const auto& e : fs::directory_iterator(fs::path(dir) / folder, ec)) {
             if (e.path().extension() != ".json") continue;
             std::string text;
-            ReadFile(e.path().string(), text);
+            ReadWholeFile(e.path().string(), text);
             onDisk.push_back(Signature(json::parse(text), std::string(folder) + "/" + e.path().stem().string(), dir));
           }
         }
@@ -303,7 +294,7 @@ int main(int argc, char** argv) {
     }
     if (*solve) {
       std::string text;
-      if (!ReadFile(levelFile, text)) throw std::runtime_error(levelFile + ": cannot be read");
+      if (!ReadWholeFile(levelFile, text)) throw std::runtime_error(levelFile + ": cannot be read");
       json doc = json::parse(text);
       SolveOptions so;
       so.contentDir = contentDir;
@@ -326,7 +317,7 @@ int main(int argc, char** argv) {
         if (m.variant.empty() && m.seed != 0) made[m.resource] = m;
       for (int n : ParseList(measureList)) {
         std::string file = fmt::format("{}/Level/lv{}.json", dir, n), text;
-        if (!ReadFile(file, text)) {
+        if (!ReadWholeFile(file, text)) {
           std::cout << file << ": missing\n";
           continue;
         }
@@ -421,7 +412,7 @@ int main(int argc, char** argv) {
         for (const auto& e : fs::directory_iterator(fs::path(dir) / "Level", ec)) {
           if (e.path().extension() != ".json") continue;
           std::string text;
-          ReadFile(e.path().string(), text);
+          ReadWholeFile(e.path().string(), text);
           sigs.push_back(Signature(json::parse(text), "Level/" + e.path().stem().string(), dir));
         }
       }
@@ -443,7 +434,7 @@ int main(int argc, char** argv) {
         chosen.push_back(s.resource);
         {
           std::string text;
-          ReadFile(file, text);
+          ReadWholeFile(file, text);
           sigs.push_back(Signature(json::parse(text), fmt::format("BalancedLevels/lv{}", s.resource), dir));
         }
         std::cout << fmt::format("lv{} (level {}): {:.2f} -> {:.2f}, {:.2f}x its neighbours\n", s.resource, s.place,
@@ -463,7 +454,7 @@ int main(int argc, char** argv) {
         for (const auto& e : fs::directory_iterator(fs::path(dir) / folder, ec)) {
           if (e.path().extension() != ".json") continue;
           std::string text;
-          ReadFile(e.path().string(), text);
+          ReadWholeFile(e.path().string(), text);
           sigs.push_back(Signature(json::parse(text), std::string(folder) + "/" + e.path().stem().string(), dir));
         }
       }
@@ -505,7 +496,7 @@ int main(int argc, char** argv) {
           }
           out << CsvLine(row) << std::flush;
           std::string text;
-          ReadFile(file, text);
+          ReadWholeFile(file, text);
           for (LevelSignature& sg : sigs)
             if (sg.name == v) sg = Signature(json::parse(text), v, dir);
           ++fixed;

@@ -1,5 +1,6 @@
 #include "tools/level_gen/solver.h"
 
+#include "tools/level_gen/content_files.h"
 #include "tools/level_gen/level_shapes.h"
 
 #include <glm/geometric.hpp>
@@ -304,7 +305,6 @@ class Planner {
   std::vector<std::vector<size_t>> prev_;
 };
 
-std::string ContentDir(const std::string& dir) { return dir.empty() ? std::string(YOINK_CONTENT_DIR) : dir; }
 
 }  // namespace
 
@@ -324,7 +324,7 @@ BotResult TryRoute(const json& level, const std::string& name, const std::vector
 
 SolveResult Solve(const json& level, const std::string& name, const SolveOptions& o) {
   SolveResult res;
-  LevelShapes shapes = ReadShapes(level, name, ContentDir(o.contentDir));
+  LevelShapes shapes = ReadShapes(level, name, ContentDirOr(o.contentDir));
   if (!shapes.hasTarget) {
     res.lastFailure = "no object named \"target\"";
     return res;

@@ -7,6 +7,7 @@
 #include "game/flow/game_controller.h"
 #include "game/game_components.h"
 #include "game/hand/hand_components.h"
+#include "tools/level_gen/content_files.h"
 
 #include <fmt/format.h>
 
@@ -30,16 +31,6 @@ namespace {
 
 constexpr int kTotalLevels = 780;
 
-std::string Dir(const std::string& d) { return d.empty() ? std::string(YOINK_CONTENT_DIR) : d; }
-
-bool ReadText(const std::string& file, std::string& out) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  std::stringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
-  return true;
-}
 
 // Loads a resource into a bare scene: a content error comes back as its message.
 std::string LoadOnly(const std::string& path, const std::string& contentDir) {
@@ -94,11 +85,11 @@ std::vector<int> ParseProgression(const std::string& text, const std::string& fi
 }
 
 Numbering ReadNumbering(const std::string& contentDirIn) {
-  const std::string dir = Dir(contentDirIn);
+  const std::string dir = ContentDirOr(contentDirIn);
   Numbering n;
   std::string mainFile = dir + "/Scenes/Main.json", text;
   std::string listPath = "Config/progression";
-  if (!ReadText(mainFile, text)) {
+  if (!ReadWholeFile(mainFile, text)) {
     n.errors.push_back(mainFile + ": cannot be read");
   } else {
     try {
@@ -124,7 +115,7 @@ Numbering ReadNumbering(const std::string& contentDirIn) {
     }
   }
   std::string listFile = dir + "/" + listPath + ".txt";
-  if (!ReadText(listFile, text)) n.errors.push_back(listFile + ": cannot be read");
+  if (!ReadWholeFile(listFile, text)) n.errors.push_back(listFile + ": cannot be read");
   else n.progression = ParseProgression(text, listFile, n.errors);
   if (n.progression.size() < static_cast<size_t>(kTotalLevels))
     n.errors.push_back(fmt::format("{}: {} lines, the game has {} levels", listFile, n.progression.size(), kTotalLevels));
@@ -159,7 +150,7 @@ std::vector<Reachable> ReachablePaths(const Numbering& n) {
 ValidateReport Validate(const ValidateOptions& o, std::ostream* log) {
   const std::clock_t c0 = std::clock();
   ValidateReport rep;
-  const std::string dir = Dir(o.contentDir);
+  const std::string dir = ContentDirOr(o.contentDir);
   Numbering numbering = ReadNumbering(dir);
   rep.errors = numbering.errors;
   std::vector<LevelSignature> sigs;
@@ -178,7 +169,7 @@ ValidateReport Validate(const ValidateOptions& o, std::ostream* log) {
       if (!r.playable || !o.similarity) continue;
       std::string text;
       try {
-        if (ReadText(file, text)) sigs.push_back(Signature(json::parse(text), r.path, dir));
+        if (ReadWholeFile(file, text)) sigs.push_back(Signature(json::parse(text), r.path, dir));
       } catch (const std::exception& e) {
         rep.errors.push_back(fmt::format("{}: {}", r.path, e.what()));
       }
@@ -207,7 +198,7 @@ ValidateReport Validate(const ValidateOptions& o, std::ostream* log) {
     if (o.similarity) {
       std::string text;
       try {
-        if (ReadText(file, text)) sigs.push_back(Signature(json::parse(text), r.path, dir));
+        if (ReadWholeFile(file, text)) sigs.push_back(Signature(json::parse(text), r.path, dir));
       } catch (const std::exception& e) {
         rep.errors.push_back(fmt::format("{}: {}", r.path, e.what()));
       }
