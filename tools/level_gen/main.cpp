@@ -40,6 +40,22 @@ using namespace yoink::levelgen;
 
 namespace {
 
+// Every level file on disk, the easier variants included, as "Level/lvN" and
+// "BalancedLevels/lvN" signatures.
+std::vector<LevelSignature> SignaturesOnDisk(const std::string& dir) {
+  std::vector<LevelSignature> sigs;
+  for (const char* folder : {"Level", "BalancedLevels"}) {
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(fs::path(dir) / folder, ec)) {
+      if (e.path().extension() != ".json") continue;
+      std::string text;
+      ReadWholeFile(e.path().string(), text);
+      sigs.push_back(Signature(json::parse(text), std::string(folder) + "/" + e.path().stem().string(), dir));
+    }
+  }
+  return sigs;
+}
+
 
 bool WriteFile(const std::string& file, const std::string& text) {
   fs::create_directories(fs::path(file).parent_path());
@@ -244,16 +260,7 @@ int main(int argc, char** argv) {
         must.push_back(m);
       }
       std::vector<LevelSignature> onDisk;
-      if (distinct)
-        for (const char* folder : {"Level", "BalancedLevels"}) {
-          std::error_code ec;
-          for (const auto& e : fs::directory_iterator(fs::path(dir) / folder, ec)) {
-            if (e.path().extension() != ".json") continue;
-            std::string text;
-            ReadWholeFile(e.path().string(), text);
-            onDisk.push_back(Signature(json::parse(text), std::string(folder) + "/" + e.path().stem().string(), dir));
-          }
-        }
+      if (distinct) onDisk = SignaturesOnDisk(dir);
       for (int n = from; n <= to; ++n) {
         if ((n - from) % shards != shard) continue;
         std::string file = fmt::format("{}/Level/lv{}.json", dir, n);
@@ -448,16 +455,7 @@ int main(int argc, char** argv) {
     }
     if (*dedupe) {
       // Every level file on disk, the variants included.
-      std::vector<LevelSignature> sigs;
-      for (const char* folder : {"Level", "BalancedLevels"}) {
-        std::error_code ec;
-        for (const auto& e : fs::directory_iterator(fs::path(dir) / folder, ec)) {
-          if (e.path().extension() != ".json") continue;
-          std::string text;
-          ReadWholeFile(e.path().string(), text);
-          sigs.push_back(Signature(json::parse(text), std::string(folder) + "/" + e.path().stem().string(), dir));
-        }
-      }
+      std::vector<LevelSignature> sigs = SignaturesOnDisk(dir);
       auto number = [](const std::string& name) { return std::stoi(name.substr(name.rfind("lv") + 2)); };
       const std::set<int> keep(keepList.begin(), keepList.end());
       auto movable = [&](const std::string& name) {

@@ -161,18 +161,21 @@ ValidateReport Validate(const ValidateOptions& o, std::ostream* log) {
       rep.errors.push_back(fmt::format("{}: missing (reached from level {})", r.path, r.firstLevel));
       continue;
     }
-    const bool sampledOut = o.playEvery > 1 && rep.resources % o.playEvery != 0;
-    if (!r.playable || sampledOut) {
-      std::string err = LoadOnly(r.path, o.contentDir);
-      if (!err.empty()) rep.errors.push_back(fmt::format("{}: {}", r.path, err));
-      if (log) *log << r.path << (err.empty() ? " loads" : " load error") << "\n";
-      if (!r.playable || !o.similarity) continue;
+    // The level's layout and route, for the near-duplicate check.
+    auto addSignature = [&] {
       std::string text;
       try {
         if (ReadWholeFile(file, text)) sigs.push_back(Signature(json::parse(text), r.path, dir));
       } catch (const std::exception& e) {
         rep.errors.push_back(fmt::format("{}: {}", r.path, e.what()));
       }
+    };
+    const bool sampledOut = o.playEvery > 1 && rep.resources % o.playEvery != 0;
+    if (!r.playable || sampledOut) {
+      std::string err = LoadOnly(r.path, o.contentDir);
+      if (!err.empty()) rep.errors.push_back(fmt::format("{}: {}", r.path, err));
+      if (log) *log << r.path << (err.empty() ? " loads" : " load error") << "\n";
+      if (r.playable && o.similarity) addSignature();
       continue;
     }
     ++rep.played;
@@ -195,14 +198,7 @@ ValidateReport Validate(const ValidateOptions& o, std::ostream* log) {
       line += straight.won ? ", straight drag wins" : ", straight drag does not win";
     }
     if (log) *log << line << "\n" << std::flush;
-    if (o.similarity) {
-      std::string text;
-      try {
-        if (ReadWholeFile(file, text)) sigs.push_back(Signature(json::parse(text), r.path, dir));
-      } catch (const std::exception& e) {
-        rep.errors.push_back(fmt::format("{}: {}", r.path, e.what()));
-      }
-    }
+    if (o.similarity) addSignature();
   }
   if (o.similarity) {
     rep.similarity = CompareAll(sigs, &VariantOf);
