@@ -5,8 +5,6 @@
 
 #ifdef YOINK_BINARY
 
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,27 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "tests/helpers/run_yoink.h"
+
 namespace yoink {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-  int exitCode = -1;
-  std::string output;  // stdout and stderr
-};
-
-Outcome RunYoink(const std::string& args) {
-  Outcome o;
-  std::string cmd = std::string(YOINK_BINARY) + " " + args + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return o;
-  char buf[512];
-  while (size_t n = fread(buf, 1, sizeof buf, p)) o.output.append(buf, n);
-  int status = pclose(p);
-  o.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return o;
-}
+using testing::ProgramRun;
+using testing::RunYoink;
 
 TEST(ScenarioBinary, ExitCodesAndMessages) {
   std::string pattern = (fs::temp_directory_path() / "yoink-binary-test-XXXXXX").string();
@@ -66,7 +52,7 @@ TEST(ScenarioBinary, ExitCodesAndMessages) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
-    Outcome o = RunYoink(c.args);
+    ProgramRun o = RunYoink(c.args);
     EXPECT_EQ(o.exitCode, c.exitCode) << o.output;
     EXPECT_NE(o.output.find(c.output), std::string::npos) << o.output;
   }

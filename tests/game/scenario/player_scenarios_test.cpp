@@ -6,36 +6,22 @@
 
 #ifdef YOINK_BINARY
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <string>
+
+#include "tests/helpers/run_yoink.h"
 
 namespace yoink {
 namespace {
 
-struct Played {
-  int exitCode = -1;
-  std::string output;
-};
-
-Played PlayScript(const std::string& name) {
-  Played p;
+testing::ProgramRun PlayScript(const std::string& name) {
   const std::string script = std::string(YOINK_FIXTURES_DIR) + "/../scenarios/" + name;
-  const std::string cmd = std::string(YOINK_BINARY) + " --headless --script '" + script + "' 2>&1";
-  FILE* pipe = popen(cmd.c_str(), "r");
-  if (!pipe) return p;
-  char buf[512];
-  while (size_t n = fread(buf, 1, sizeof buf, pipe)) p.output.append(buf, n);
-  int status = pclose(pipe);
-  p.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return p;
+  return testing::RunYoink("--headless --script '" + script + "'");
 }
 
 class PlayerScenario : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(PlayerScenario, EveryExpectationHolds) {
-  Played p = PlayScript(GetParam());
+  testing::ProgramRun p = PlayScript(GetParam());
   EXPECT_EQ(p.exitCode, 0) << p.output;
 }
 
