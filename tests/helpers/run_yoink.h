@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <string>
 
-namespace yoink::testing {
+namespace yoink {
 
 struct ProgramRun {
   int exitCode = -1;   // -1 when it could not be started or did not exit normally
@@ -28,6 +28,6 @@ inline ProgramRun RunYoink(const std::string& args) {
   return run;
 }
 
-}  // namespace yoink::testing
+}  // namespace yoink
 
 #endif  // YOINK_BINARY

@@ -19,9 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using testing::ProgramRun;
-using testing::RunYoink;
-
 TEST(ScenarioBinary, ExitCodesAndMessages) {
   std::string pattern = (fs::temp_directory_path() / "yoink-binary-test-XXXXXX").string();
   ASSERT_NE(mkdtemp(pattern.data()), nullptr);

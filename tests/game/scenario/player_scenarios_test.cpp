@@ -13,15 +13,15 @@
 namespace yoink {
 namespace {
 
-testing::ProgramRun PlayScript(const std::string& name) {
+ProgramRun PlayScript(const std::string& name) {
   const std::string script = std::string(YOINK_FIXTURES_DIR) + "/../scenarios/" + name;
-  return testing::RunYoink("--headless --script '" + script + "'");
+  return RunYoink("--headless --script '" + script + "'");
 }
 
 class PlayerScenario : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(PlayerScenario, EveryExpectationHolds) {
-  testing::ProgramRun p = PlayScript(GetParam());
+  ProgramRun p = PlayScript(GetParam());
   EXPECT_EQ(p.exitCode, 0) << p.output;
 }
 
