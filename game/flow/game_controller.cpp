@@ -62,12 +62,6 @@ void SetShown(const Ref<GameObject>& obj, bool shown) {
 }
 
 // Moves an object's local position to (x, y) with z at 0.
-void PlaceLocal(const Ref<GameObject>& obj, std::optional<float> x, std::optional<float> y) {
-  if (!obj) return;
-  glm::vec3 p = obj->GetTransform().LocalPosition();
-  obj->GetTransform().SetLocalPosition({x.value_or(p.x), y.value_or(p.y), 0.0f});
-}
-
 void EnableButton(const Ref<Button>& b) {
   if (b) b->SetEnabled(true);
 }
@@ -460,11 +454,10 @@ void GameController::UpdateRewardedButtons(int id) {
 
 void GameController::LayOutHintAndSkip(int id) {
   UIController* ui = Ui();
+  // The skip button keeps its own corner at every level: it is anchored to the
+  // HUD's bottom-right, away from the hand that rests at the bottom centre.
   if (id <= 2) {
-    if (ui) {
-      SetShown(ui->hintObj, false);
-      PlaceLocal(ui->skipObj, 0.0f, std::nullopt);
-    }
+    if (ui) SetShown(ui->hintObj, false);
     if (currentLevel) currentLevel->Hint(true);
     return;
   }
@@ -473,7 +466,6 @@ void GameController::LayOutHintAndSkip(int id) {
   SetShown(ui->skipObj, true);
   SetShown(ui->hintObjAnimated, false);
   SetShown(ui->skipObjAnimated, false);
-  PlaceLocal(ui->skipObj, 130.0f, std::nullopt);
 }
 
 void GameController::DestroyLevel() {
