@@ -53,6 +53,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& out) {
   auto* fullscreen = app.add_flag("--fullscreen", out.fullscreen, "Play full screen");
   auto* headless = app.add_flag("--headless", out.headless, "Run with no window and no sound, at fixed frame steps");
   app.add_option("--profile", out.profileDir, "Folder of the saved progress (prefs.db) and the log (yoink.log)");
+  app.add_option("--content", out.contentDir,
+                 "Folder of the game's content (default: $YOINK_CONTENT, else content/ beside the program, "
+                 "else the installed data, ../share/yoink from the program)");
   auto* script = app.add_option("--script", out.script, "Headless: play a scenario script; exit 0 when every line held")
                      ->check(CLI::ExistingFile);
   app.add_option("--url", out.url, "Launch link handed to the game");
