@@ -7,6 +7,7 @@
 #include "engine/resources/resources.h"
 #include "engine/scenario/game_host.h"
 #include "game/flow/level_content.h"
+#include "game/flow/level_tree_check.h"
 #include "game/game_components.h"
 #include "game/hand/drag_hand.h"
 #include "game/hand/hand_components.h"
@@ -85,15 +86,15 @@ class Run {
     cam->GetTransform().SetPosition({0, 0, -10});
     cam->AddComponent<Camera>();
     if (!level_.jsonText.empty()) {
-      e.GetResources().InstantiateJson(Resources::ParseJson(level_.jsonText, level_.name), level_.name);
+      e.GetResources().InstantiateJson(Resources::ParseJson(level_.jsonText, level_.name), level_.name, nullptr, CheckLevelTree);
     } else if (!level_.file.empty()) {
       std::ifstream in(level_.file);
       if (!in) throw std::runtime_error(level_.file + ": cannot be read");
       std::stringstream ss;
       ss << in.rdbuf();
-      e.GetResources().InstantiateJson(Resources::ParseJson(ss.str(), level_.file), level_.file);
+      e.GetResources().InstantiateJson(Resources::ParseJson(ss.str(), level_.file), level_.file, nullptr, CheckLevelTree);
     } else {
-      e.GetResources().Instantiate(level_.resourcePath);
+      e.GetResources().Instantiate(level_.resourcePath, nullptr, CheckLevelTree);
     }
   }
 

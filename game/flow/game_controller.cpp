@@ -16,6 +16,7 @@
 #include "game/dark_mode/dark_mode_controller.h"
 #include "game/flow/game_config.h"
 #include "game/flow/level_content.h"
+#include "game/flow/level_tree_check.h"
 #include "game/flow/section_settings.h"
 #include "game/flow/task_util.h"
 #include "game/publisher_sdk/orvel_sdk.h"
@@ -407,7 +408,7 @@ void GameController::LoadLevel(int id, bool startLevel) {
   DestroyLevel();
   GameObject* level = nullptr;
   try {
-    level = GetEngine().GetResources().Instantiate(path, levelParent ? levelParent.Get() : nullptr);
+    level = GetEngine().GetResources().Instantiate(path, levelParent ? levelParent.Get() : nullptr, CheckLevelTree);
   } catch (const std::exception& e) {
     FailToLoad(path, e.what());
     return;
