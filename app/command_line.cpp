@@ -41,10 +41,10 @@ std::string ParseLevelList(const std::string& text, std::vector<int>& levels, bo
     if (!AllDigits(a) || !AllDigits(b)) return "'" + part + "' is not a level number or a range like 1-20";
     int from = std::stoi(a), to = std::stoi(b);
     if (from < 1 || to < from) return "'" + part + "' is not a range of levels from 1 up";
-    if (to > kMaxBotLevel) return fmt::format("'{}' goes past level {}", part, kMaxBotLevel);
     for (int i = from; i <= to; ++i) levels.push_back(i);
-    // Overlapping ranges are folded as they come, so a long list stays small.
-    if (levels.size() > size_t(kMaxBotLevel)) {
+    // Overlapping ranges are folded as they come, so a long list of them stays
+    // within the million numbers six digits can write.
+    if (levels.size() > 1'000'000) {
       std::ranges::sort(levels);
       levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
     }

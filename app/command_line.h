@@ -31,11 +31,8 @@ struct AppOptions {
 // flag or value (the error printed to stderr); nullopt to go on.
 std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& out);
 
-// The highest level number a bot list may name (the levels and the bonus slots past them).
-inline constexpr int kMaxBotLevel = 999;
-
-// "1-20", "3,5,9-12" or "all" as level numbers, each from 1 to kMaxBotLevel, in a
-// text of at most 10000 characters. Returns the error, or empty.
+// "1-20", "3,5,9-12" or "all" as level numbers (of up to six digits), in a text
+// of at most 10000 characters. Returns the error, or empty.
 std::string ParseLevelList(const std::string& text, std::vector<int>& levels, bool& all);
 
 }  // namespace yoink
