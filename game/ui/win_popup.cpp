@@ -50,7 +50,8 @@ void WinPopup::OnOpen() {
     for (const Ref<ParticleEffect>& fx : self->fxWin)
       if (fx) fx->Object().SetActive(true);
   });
-  CheckRateLater();
+  // The rate prompt counts classic wins: a dark level's number is not a classic one.
+  if (!SectionSettings::DarkModeEnabled()) CheckRateLater();
   if (SectionSettings::DarkModeEnabled() && SectionSettings::CurrentDarkLevel() > SectionSettings::MaxDarkLevel())
     Invoke("OpenUnlockMoreLevelPopup", 1.0f);
 }
@@ -87,10 +88,9 @@ void WinPopup::OnClickNextLevel() {
 }
 
 void WinPopup::BeforeNextLevel() {
-  // The flame bonus level stands before level 15: once won it is done for good.
+  // The flame bonus level stands before level 14: once won it is done for good.
   GameController* gc = GameController::instance;
-  if (gc && gc->currentLevelID == 14 && GameConfig::inst && GameConfig::inst->useFlameLevel &&
-      SectionSettings::BonusLevelEnabled()) {
+  if (gc && gc->PlayingFlameLevel() && SectionSettings::BonusLevelEnabled()) {
     if (PreferenceStore* prefs = SectionSettings::BoundStore()) prefs->SetString(SectionSettings::Key::LastBonusLevel, "FlameLevel1");
     SectionSettings::SetBonusLevelEnabled(false);
   }

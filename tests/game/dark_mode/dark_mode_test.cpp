@@ -139,8 +139,9 @@ TEST_F(DarkFixture, ReplayingAWonOrLostBonusPlaysThatBonusAgain) {
   EXPECT_EQ(Loaded(), "Level_lv8");
 }
 
-TEST_F(DarkFixture, BonusLevelsFourPlaysTheSnapDotsCycle) {
-  config_->bonusLevels = 4;
+TEST_F(DarkFixture, TheSnapDotsSwitchPlaysTheSnapDotsCycle) {
+  config_->bonusLevels = 1;
+  config_->useSnapDotsLevels = true;
   SectionSettings::SetDarkModeEnabled(false);
   for (const char* want : {"SnapDots_lv1", "SnapDots_lv2", "SnapDots_lv3", "SnapDots_lv1"}) {
     SectionSettings::SetBonusLevelEnabled(false);
