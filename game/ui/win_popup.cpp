@@ -50,8 +50,7 @@ void WinPopup::OnOpen() {
     for (const Ref<ParticleEffect>& fx : self->fxWin)
       if (fx) fx->Object().SetActive(true);
   });
-  // The rate prompt counts classic wins: a dark level's number is not a classic one.
-  if (!SectionSettings::DarkModeEnabled()) CheckRateLater();
+  CheckRateLater();
   if (SectionSettings::DarkModeEnabled() && SectionSettings::CurrentDarkLevel() > SectionSettings::MaxDarkLevel())
     Invoke("OpenUnlockMoreLevelPopup", 1.0f);
 }
