@@ -112,6 +112,9 @@ void OutcomePopup::ShowLevelView(std::function<void()> onScaled) {
 }
 
 void OutcomePopup::CheckRateLater() {
+  // The rate prompt goes by the classic level number: a dark level's number is
+  // another series' and would spend the classic offer.
+  if (SectionSettings::DarkModeEnabled()) return;
   Component* rate = screens::FindByTypeName(GetScene(), "RateController");
   if (!rate) return;
   Ref<Component> r(rate);
