@@ -6,6 +6,7 @@
 #include "engine/render/drawable.h"
 #include "engine/render/font_library.h"
 #include "engine/render/sprite_library.h"
+#include "engine/render/world_clip.h"
 #include "engine/resources/resources.h"
 
 #include <SDL.h>
@@ -1000,13 +1001,17 @@ struct Renderer::Impl final : RenderContext {
       if (a->orderInLayer != b->orderInLayer) return a->orderInLayer < b->orderInLayer;
       return a->Serial() < b->Serial();
     });
+    const bool clipping = WorldClip::AnyEnabled();
     for (Drawable* d : drawList) {
       SetSpace(DrawSpace::World);
+      const WorldClip* clip = clipping ? WorldClip::Above(d->Object()) : nullptr;
+      if (clip) PushClip(Rect{clip->min.x, clip->min.y, clip->max.x - clip->min.x, clip->max.y - clip->min.y});
       try {
         d->Draw(*this);
       } catch (const std::exception& e) {
         engine.GetLog().Error("{} on {}: drawing failed: {}", d->Type().name, d->Object().Name(), e.what());
       }
+      if (clip) PopClip();
       ResetClips(d->Type().name);
     }
     // Overlays may add or remove overlays while drawing: walk a copy.
