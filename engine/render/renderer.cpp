@@ -904,8 +904,12 @@ struct Renderer::Impl final : RenderContext {
       TextEntry* t = TextTexture(font, run.text, c);
       if (!t) continue;
       SDL_SetTextureAlphaMod(t->texture, Byte(c.a));
-      SDL_FRect dst{origin.x + run.position.x * k.x, origin.y + run.position.y * k.y, static_cast<float>(t->w),
-                    static_cast<float>(t->h)};
+      // Whole pixels, as for upright sprites: a run placed between pixels is
+      // sampled texel by texel by a window's renderer, which doubles some columns
+      // of the glyphs and drops others (a thin stem then shows only its light
+      // edge); the headless renderer truncates instead.
+      SDL_FRect dst{std::round(origin.x + run.position.x * k.x), std::round(origin.y + run.position.y * k.y),
+                    static_cast<float>(t->w), static_cast<float>(t->h)};
       SDL_RenderCopyF(sdl, t->texture, nullptr, &dst);
     }
   }
