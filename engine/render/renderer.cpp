@@ -6,6 +6,7 @@
 #include "engine/render/drawable.h"
 #include "engine/render/font_library.h"
 #include "engine/render/sprite_library.h"
+#include "engine/render/world_clip.h"
 #include "engine/resources/resources.h"
 
 #include <SDL.h>
@@ -903,8 +904,12 @@ struct Renderer::Impl final : RenderContext {
       TextEntry* t = TextTexture(font, run.text, c);
       if (!t) continue;
       SDL_SetTextureAlphaMod(t->texture, Byte(c.a));
-      SDL_FRect dst{origin.x + run.position.x * k.x, origin.y + run.position.y * k.y, static_cast<float>(t->w),
-                    static_cast<float>(t->h)};
+      // Whole pixels, as for upright sprites: a run placed between pixels is
+      // sampled texel by texel by a window's renderer, which doubles some columns
+      // of the glyphs and drops others (a thin stem then shows only its light
+      // edge); the headless renderer truncates instead.
+      SDL_FRect dst{std::round(origin.x + run.position.x * k.x), std::round(origin.y + run.position.y * k.y),
+                    static_cast<float>(t->w), static_cast<float>(t->h)};
       SDL_RenderCopyF(sdl, t->texture, nullptr, &dst);
     }
   }
@@ -1000,13 +1005,17 @@ struct Renderer::Impl final : RenderContext {
       if (a->orderInLayer != b->orderInLayer) return a->orderInLayer < b->orderInLayer;
       return a->Serial() < b->Serial();
     });
+    const bool clipping = WorldClip::AnyEnabled();
     for (Drawable* d : drawList) {
       SetSpace(DrawSpace::World);
+      const WorldClip* clip = clipping ? WorldClip::Above(d->Object()) : nullptr;
+      if (clip) PushClip(Rect{clip->min.x, clip->min.y, clip->max.x - clip->min.x, clip->max.y - clip->min.y});
       try {
         d->Draw(*this);
       } catch (const std::exception& e) {
         engine.GetLog().Error("{} on {}: drawing failed: {}", d->Type().name, d->Object().Name(), e.what());
       }
+      if (clip) PopClip();
       ResetClips(d->Type().name);
     }
     // Overlays may add or remove overlays while drawing: walk a copy.
