@@ -148,9 +148,11 @@ def lv50():
 
 
 def lv51(d=0.8):
-    # Breather: fish leap from the pond; the post on the bank gives the arm a way round.
+    # Breather: fish leap from the pond and spikes line the far bank; the post on the
+    # bank gives the arm a way round.
     s = Scene(51, "garden")
     s.pond(-1.2, [-1.6, 0.4, 2.4], delays=[0.0, d, 2 * d])
+    s.spikes(0.4, 1.3)
     s.post(4.4, 1.4)
     s.target("gem", 0.8, 3.6)
     s.glow(0.8, 3.6)
