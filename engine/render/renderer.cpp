@@ -19,6 +19,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
+#include <type_traits>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -174,6 +176,35 @@ struct Overlay {
   std::function<void(RenderContext&)> draw;
 };
 
+// A fingerprint (64-bit FNV-1a) of everything a frame draws, in order: two
+// frames with the same fingerprint show the same picture.
+class FrameFingerprint {
+ public:
+  void Reset() { h_ = 14695981039346656037ull; }
+  uint64_t Value() const { return h_; }
+  void Bytes(const void* p, size_t n) {
+    const auto* b = static_cast<const unsigned char*>(p);
+    for (size_t i = 0; i < n; ++i) h_ = (h_ ^ b[i]) * 1099511628211ull;
+  }
+  void Text(std::string_view t) {
+    Value(t.size());
+    Bytes(t.data(), t.size());
+  }
+  // Plain values only (numbers, pointers, and structs of floats without padding).
+  template <class... T>
+  void Values(const T&... v) {
+    (Value(v), ...);
+  }
+
+ private:
+  template <class T>
+  void Value(const T& v) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    Bytes(&v, sizeof v);
+  }
+  uint64_t h_ = 14695981039346656037ull;
+};
+
 }  // namespace
 
 struct Renderer::Impl final : RenderContext {
@@ -220,6 +251,14 @@ struct Renderer::Impl final : RenderContext {
   int nextOverlayId = 1;
   std::vector<Drawable*> drawList;
 
+  // A window redraws only when the picture would change: each frame is first
+  // walked without drawing (probing), and drawn and presented only when its
+  // fingerprint differs from the one on screen, or the screen lost its picture.
+  bool probing = false;
+  FrameFingerprint fingerprint;
+  std::optional<uint64_t> shown;  // the fingerprint of the picture on screen
+  uint64_t skippedFrames = 0;
+
   Impl(Engine& e, const RendererOptions& o)
       : engine(e),
         options(o),
@@ -260,10 +299,35 @@ struct Renderer::Impl final : RenderContext {
       Uint32 rflags = SDL_RENDERER_ACCELERATED;
       if (options.vsync) rflags |= SDL_RENDERER_PRESENTVSYNC;
       sdl = SDL_CreateRenderer(window, -1, rflags);
+      // OpenGL drawn on the CPU (no GPU driver, a virtual display) costs about
+      // three times what SDL's own software renderer does for the same frames.
+      if (sdl && OpenGlOnCpu()) {
+        engine.GetLog().Info("renderer: OpenGL runs on the CPU here; drawing with the software renderer instead");
+        SDL_DestroyRenderer(sdl);
+        sdl = nullptr;
+      }
       if (!sdl) sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
       if (!sdl) throw std::runtime_error(std::string("renderer: no renderer for the window: ") + SDL_GetError());
     }
     UpdateOutput();
+  }
+
+  // True when the renderer just made draws through OpenGL and that OpenGL is a
+  // CPU rasteriser (Mesa's llvmpipe, softpipe or swrast).
+  bool OpenGlOnCpu() const {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(sdl, &info) != 0 || !info.name || std::string_view(info.name).find("opengl") == std::string_view::npos)
+      return false;
+    if (!SDL_GL_GetCurrentContext()) return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!getString) return false;
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const unsigned char* name = getString(kGlRenderer);
+    if (!name) return false;
+    const std::string_view n(reinterpret_cast<const char*>(name));
+    return n.find("llvmpipe") != std::string_view::npos || n.find("softpipe") != std::string_view::npos ||
+           n.find("swrast") != std::string_view::npos;
   }
 
   void UpdateOutput() {
@@ -292,6 +356,7 @@ struct Renderer::Impl final : RenderContext {
       scale = {ppu, -ppu};
       offset = {view.x + view.w * 0.5f - cameraPos.x * ppu, view.y + view.h * 0.5f + cameraPos.y * ppu};
     }
+    if (probing) fingerprint.Values('s', scale, offset);
   }
   DrawSpace Space() const override { return space; }
   float PixelsPerUnit() const override { return std::abs(scale.y); }
@@ -373,6 +438,7 @@ struct Renderer::Impl final : RenderContext {
 
   void DrawSprite(const Sprite& sprite, const glm::mat4& model, Color tint, bool flipX, bool flipY) override {
     if (!sprite || tint.a <= 0) return;
+    if (probing) return fingerprint.Values('m', sprite.Source(), sprite.PixelSize(), model, tint, flipX, flipY);
     glm::vec2 size = sprite.WorldSize();
     glm::vec2 pivot = sprite.Pivot();
     float x0 = -pivot.x * size.x, y0 = -pivot.y * size.y;
@@ -392,6 +458,7 @@ struct Renderer::Impl final : RenderContext {
 
   void DrawSprite(const Sprite& sprite, const Rect& dest, Color tint, bool flipX, bool flipY) override {
     if (!sprite || tint.a <= 0) return;
+    if (probing) return fingerprint.Values('r', sprite.Source(), sprite.PixelSize(), dest, tint, flipX, flipY);
     glm::vec2 p0 = ToPixel({dest.x, dest.y});
     glm::vec2 p1 = ToPixel({dest.x + dest.w, dest.y + dest.h});
     // The rect's top in pixels is its smaller y on screen, whichever way the space runs.
@@ -616,6 +683,7 @@ struct Renderer::Impl final : RenderContext {
 
   void FillRect(const Rect& rect, Color color) override {
     if (color.a <= 0) return;
+    if (probing) return fingerprint.Values('f', rect, color);
     glm::vec2 p0 = ToPixel({rect.x, rect.y}), p1 = ToPixel({rect.x + rect.w, rect.y + rect.h});
     glm::vec2 lo = glm::min(p0, p1), hi = glm::max(p0, p1);
     if (target) {
@@ -663,6 +731,12 @@ struct Renderer::Impl final : RenderContext {
     if (vertices.empty()) return;
     for (int i : indices)
       if (i < 0 || static_cast<size_t>(i) >= vertices.size()) return;  // a bad mesh draws nothing
+    if (probing) {
+      fingerprint.Values('t', texture && *texture ? texture->Source() : nullptr, vertices.size(), indices.size());
+      for (const DrawVertex& v : vertices) fingerprint.Values(v.position, v.color, v.uv);
+      fingerprint.Bytes(indices.data(), indices.size_bytes());
+      return;
+    }
     std::vector<SDL_Vertex>& v = meshVertices;
     v.resize(vertices.size());
     glm::vec2 lo{1e30f}, hi{-1e30f};
@@ -691,6 +765,13 @@ struct Renderer::Impl final : RenderContext {
   void DrawPolyline(std::span<const glm::vec2> points, std::span<const float> widths,
                     std::span<const Color> colors) override {
     if (points.empty() || widths.empty() || colors.empty()) return;
+    if (probing) {
+      fingerprint.Values('p', points.size(), widths.size(), colors.size());
+      fingerprint.Bytes(points.data(), points.size_bytes());
+      fingerprint.Bytes(widths.data(), widths.size_bytes());
+      for (const Color& c : colors) fingerprint.Values(c);
+      return;
+    }
     bool perPointWidth = widths.size() == points.size() && points.size() > 1;
     bool perPointColor = colors.size() == points.size() && points.size() > 1;
     std::vector<glm::vec2>& px = polyPoints;
@@ -892,6 +973,16 @@ struct Renderer::Impl final : RenderContext {
   }
 
   void DrawText(const TextLayout& layout, glm::vec2 topLeft, Color color) override {
+    if (probing) {
+      // What the layout made of the text and its style is what shows.
+      fingerprint.Values('x', topLeft, color, layout.runs.size());
+      for (const PlacedRun& run : layout.runs) {
+        fingerprint.Text(run.text);
+        fingerprint.Text(run.font.family);
+        fingerprint.Values(run.font.weight, run.font.size, run.position, run.color.has_value(), run.color.value_or(Color()));
+      }
+      return;
+    }
     glm::vec2 origin = ToPixel(topLeft);
     glm::vec2 k = glm::abs(scale);
     for (const PlacedRun& run : layout.runs) {
@@ -955,12 +1046,14 @@ struct Renderer::Impl final : RenderContext {
     SDL_Rect outer = CurrentClip(), inter{0, 0, 0, 0};
     if (!SDL_IntersectRect(&outer, &r, &inter)) inter = SDL_Rect{outer.x, outer.y, 0, 0};
     clips.push_back(inter);
+    if (probing) fingerprint.Values('c', inter);
     ApplyClip();
   }
 
   void PopClip() override {
     if (clips.empty()) return;
     clips.pop_back();
+    if (probing) fingerprint.Values('o');
     ApplyClip();
   }
 
@@ -982,16 +1075,21 @@ struct Renderer::Impl final : RenderContext {
     cameraPos = cam ? cam->GetTransform().Position() : glm::vec3(0);
     orthoSize = cam && cam->orthographicSize > 0 ? cam->orthographicSize : kDefaultOrthoSize;
 
-    SDL_RenderSetClipRect(sdl, nullptr);
-    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
-    SDL_Rect vr = ViewClip();
-    if (!target || vr.x > 0 || vr.y > 0 || vr.w < output.x || vr.h < output.y) {  // letterbox bars
-      SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
-      SDL_RenderClear(sdl);
-    }
     Color bg = cam ? cam->backgroundColor : Color::FromBytes(0xFF, 0xF6, 0xE5);
-    SDL_SetRenderDrawColor(sdl, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
-    SDL_RenderFillRect(sdl, &vr);
+    SDL_Rect vr = ViewClip();
+    if (probing) {
+      fingerprint.Reset();
+      fingerprint.Values(output, view, bg);
+    } else {
+      SDL_RenderSetClipRect(sdl, nullptr);
+      SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
+      if (!target || vr.x > 0 || vr.y > 0 || vr.w < output.x || vr.h < output.y) {  // letterbox bars
+        SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+        SDL_RenderClear(sdl);
+      }
+      SDL_SetRenderDrawColor(sdl, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
+      SDL_RenderFillRect(sdl, &vr);
+    }
 
     clips.clear();
     ApplyClip();
@@ -1030,7 +1128,23 @@ struct Renderer::Impl final : RenderContext {
       ResetClips("an overlay");
     }
     SDL_RenderSetClipRect(sdl, nullptr);
-    SDL_RenderFlush(sdl);
+    if (!probing) SDL_RenderFlush(sdl);
+  }
+
+  // True when this frame would show what the screen shows already. Draws nothing.
+  bool SameAsShown() {
+    probing = true;
+    try {
+      DrawFrame();
+    } catch (...) {
+      probing = false;
+      throw;
+    }
+    probing = false;
+    const uint64_t now = fingerprint.Value();
+    if (shown == now) return true;
+    shown = now;
+    return false;
   }
 
   void ResetClips(const std::string& who) {
@@ -1079,10 +1193,19 @@ void Renderer::Render() {
     impl_->EndFrame();
     return;
   }
+  // A window frame that would draw what is on screen already is neither drawn
+  // nor presented, and does not count as a frame (cached pictures age by frames drawn).
+  if (impl_->window && impl_->options.skipUnchangedFrames && impl_->SameAsShown()) {
+    ++impl_->skippedFrames;
+    return;
+  }
   impl_->DrawFrame();
   if (impl_->window) SDL_RenderPresent(impl_->sdl);
   impl_->EndFrame();
 }
+
+void Renderer::RequestRedraw() { impl_->shown.reset(); }
+uint64_t Renderer::SkippedFrames() const { return impl_->skippedFrames; }
 
 bool Renderer::Headless() const { return impl_->target != nullptr; }
 glm::ivec2 Renderer::OutputSize() const { return impl_->output; }
