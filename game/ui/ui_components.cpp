@@ -17,6 +17,7 @@
 #include "game/ui/loading_ads_popup.h"
 #include "game/ui/loading_screen.h"
 #include "game/ui/panel_popups.h"
+#include "game/ui/save_problem_notice.h"
 #include "game/ui/video_icon_bouncer.h"
 
 namespace yoink {
@@ -38,6 +39,7 @@ void RegisterUiScreenComponents(ComponentRegistry& registry) {
   registry.Register<SkipLevelsPopup>();
   registry.Register<UnlockMoreLevelPopup>();
   registry.Register<PrivacyPolicyPopup>();
+  registry.Register<SaveProblemNotice>();
   registry.Register<CheckGamesPopup>();
   registry.Register<BackButton>();
   registry.Register<LoadingAdsPopup>();
