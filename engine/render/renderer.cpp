@@ -17,12 +17,15 @@
 #include <glm/geometric.hpp>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <type_traits>
 #include <stdexcept>
 #include <unordered_map>
+#include <vector>
 
 namespace yoink {
 
@@ -1267,10 +1270,37 @@ bool Renderer::CapturePng(const std::string& path) {
     }
     shot = owned;
   }
-  bool ok = shot && IMG_SavePNG(shot, path.c_str()) == 0;
-  if (!ok) impl_->engine.GetLog().Error("screenshot \"{}\" was not written: {}", path, SDL_GetError());
+  // Encoded in memory first, then written with every step checked: a full disk
+  // must be reported, not leave a 0-byte or cut-off PNG behind a success.
+  std::string error;
+  std::vector<unsigned char> png;
+  if (!shot) {
+    error = SDL_GetError();
+  } else {
+    // Room for the pixels stored uncompressed, one filter byte a row and the chunks.
+    png.resize(size_t(shot->w) * size_t(shot->h) * 4 + size_t(shot->h) + (1u << 20));
+    SDL_RWops* mem = SDL_RWFromMem(png.data(), static_cast<int>(png.size()));
+    if (!mem || IMG_SavePNG_RW(shot, mem, 0) != 0) {
+      error = SDL_GetError();
+    } else {
+      png.resize(static_cast<size_t>(SDL_RWtell(mem)));
+    }
+    if (mem) SDL_RWclose(mem);
+  }
+  if (error.empty()) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+      error = std::strerror(errno);
+    } else {
+      const bool written = std::fwrite(png.data(), 1, png.size(), f) == png.size() && std::fflush(f) == 0;
+      if (!written) error = std::strerror(errno);
+      if (std::fclose(f) != 0 && error.empty()) error = std::strerror(errno);
+      if (!error.empty()) std::remove(path.c_str());
+    }
+  }
+  if (!error.empty()) impl_->engine.GetLog().Error("screenshot \"{}\" was not written: {}", path, error);
   if (owned) SDL_FreeSurface(owned);
-  return ok;
+  return error.empty();
 }
 
 Color Renderer::PixelAt(int x, int y) const {
