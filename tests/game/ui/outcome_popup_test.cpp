@@ -2,6 +2,7 @@
 // on after the last levels, the next button's first second, the skip-levels offer
 // after a streak, the titles, and the lose popup's paid skip.
 
+#include "engine/anim/skeleton_animation.h"
 #include "engine/render/world_clip.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
