@@ -17,6 +17,7 @@
 #include "game/flow/game_config.h"
 #include "game/flow/level_content.h"
 #include "game/flow/level_numbering.h"
+#include "game/flow/level_tree_check.h"
 #include "game/flow/section_settings.h"
 #include "game/flow/task_util.h"
 #include "game/publisher_sdk/orvel_sdk.h"
@@ -31,6 +32,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 namespace yoink {
@@ -66,12 +68,6 @@ void SetShown(const Ref<GameObject>& obj, bool shown) {
 }
 
 // Moves an object's local position to (x, y) with z at 0.
-void PlaceLocal(const Ref<GameObject>& obj, std::optional<float> x, std::optional<float> y) {
-  if (!obj) return;
-  glm::vec3 p = obj->GetTransform().LocalPosition();
-  obj->GetTransform().SetLocalPosition({x.value_or(p.x), y.value_or(p.y), 0.0f});
-}
-
 void EnableButton(const Ref<Button>& b) {
   if (b) b->SetEnabled(true);
 }
@@ -181,6 +177,13 @@ void GameController::Start() {
   HandleDeepLink(url);
 
   currentLevelID = SectionSettings::CurrentLevel();
+  if (currentLevelID < 0 || currentLevelID > SectionSettings::TotalLevel()) {
+    // A damaged or hand-edited save: every level sum and grid position below assumes 0..780.
+    const int kept = std::clamp(currentLevelID, 0, SectionSettings::TotalLevel());
+    GetEngine().GetLog().Warning("GameController: saved current level {} is outside 0..{}; playing level {}",
+                                 currentLevelID, SectionSettings::TotalLevel(), kept);
+    currentLevelID = kept;
+  }
   SectionSettings::SetDarkModeEnabled(false);
   if (newProgressionLevels.empty() && !fileNbs.empty()) {
     try {
@@ -227,7 +230,8 @@ void GameController::HandleDeepLink(const std::string& url) {
 
 void GameController::StartDayAndSession() {
   const LocalDateTime now = GetEngine().GetClock().Now();
-  SectionSettings::SetNbSessionPlayed(SectionSettings::NbSessionPlayed() + 1);
+  const int32_t sessions = SectionSettings::NbSessionPlayed();  // saturates rather than wrapping negative
+  SectionSettings::SetNbSessionPlayed(sessions < std::numeric_limits<int32_t>::max() ? sessions + 1 : sessions);
   if (SectionSettings::FirstOpenDate().empty()) SectionSettings::SetFirstOpenDateTime(now);
   // A saved date that does not parse counts as no date: the launch is not a new day.
   const LocalDateTime previous = SectionSettings::LastOpenDateTime().value_or(now);
@@ -416,7 +420,7 @@ void GameController::LoadLevel(int id, bool startLevel) {
   playingFlame_ = false;
   GameObject* level = nullptr;
   try {
-    level = GetEngine().GetResources().Instantiate(path, levelParent ? levelParent.Get() : nullptr);
+    level = GetEngine().GetResources().Instantiate(path, levelParent ? levelParent.Get() : nullptr, CheckLevelTree);
   } catch (const std::exception& e) {
     FailToLoad(path, e.what());
     return;
@@ -476,11 +480,10 @@ bool GameController::FreeHintLevel(int id) {
 
 void GameController::LayOutHintAndSkip(int id) {
   UIController* ui = Ui();
+  // The skip button keeps its own corner at every level: it is anchored to the
+  // HUD's bottom-right, away from the hand that rests at the bottom centre.
   if (FreeHintLevel(id)) {
-    if (ui) {
-      SetShown(ui->hintObj, false);
-      PlaceLocal(ui->skipObj, 0.0f, std::nullopt);
-    }
+    if (ui) SetShown(ui->hintObj, false);
     if (currentLevel) currentLevel->Hint(true);
     return;
   }
@@ -489,7 +492,6 @@ void GameController::LayOutHintAndSkip(int id) {
   SetShown(ui->skipObj, true);
   SetShown(ui->hintObjAnimated, false);
   SetShown(ui->skipObjAnimated, false);
-  PlaceLocal(ui->skipObj, 130.0f, std::nullopt);
 }
 
 void GameController::DestroyLevel() {

@@ -7,6 +7,8 @@
 // the numbering skips the 19 resources 401 to 419, so level 401 plays resource
 // 420 and level 780 resource 799.
 
+#include <limits>
+
 namespace yoink {
 
 // The last level that plays the resource of its own number.
@@ -19,7 +21,11 @@ inline constexpr int kLevelBeforeLast = 779;
 // The resource that the one-off flame bonus level stands before.
 inline constexpr int kFlameLevelResource = 14;
 
-// The resource number of level `id` in the fixed numbering.
-constexpr int LegacyResourceNumber(int id) { return id <= kLastUnshiftedLevel ? id : id + kSkippedResources; }
+// The resource number of level `id` in the fixed numbering. A number beyond any
+// level (a script's call) maps to no resource rather than overflowing.
+constexpr int LegacyResourceNumber(int id) {
+  if (id <= kLastUnshiftedLevel) return id;
+  return id > std::numeric_limits<int>::max() - kSkippedResources ? std::numeric_limits<int>::max() : id + kSkippedResources;
+}
 
 }  // namespace yoink

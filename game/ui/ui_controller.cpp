@@ -83,6 +83,7 @@ void UIController::Describe(TypeBuilder<UIController>& t) {
       .Method("ShowCheckGamesPopup", &UIController::ShowCheckGamesPopup)
       .Method("ShowUnlockMoreLvlPopup", &UIController::ShowUnlockMoreLvlPopup)
       .Method("ShowSkipLevelsPopup", &UIController::ShowSkipLevelsPopup)
+      .Method("ShowPrivacyPolicyPopup", &UIController::ShowPrivacyPolicyPopup)
       .Method("SkipLevels", &UIController::SkipLevels);
 }
 
@@ -94,6 +95,7 @@ void UIController::Awake() {
   // The bridge forwards these screen operations to us.
   if (Bridge* bridge = Bridge::instance(GetScene())) {
     bridge->onMoreGame += Callback<>::Member(this, &UIController::ShowCheckGamesPopup);
+    bridge->onShowPrivacyPolicyPopup += Callback<>::Member(this, &UIController::ShowPrivacyPolicyPopup);
     bridge->onSkipLevels += Callback<>::Member(this, &UIController::SkipLevels);
   }
 }
@@ -102,6 +104,7 @@ void UIController::OnDestroy() {
   if (instance != this) return;
   if (Bridge* bridge = Bridge::instance()) {
     bridge->onMoreGame -= Callback<>::Member(this, &UIController::ShowCheckGamesPopup);
+    bridge->onShowPrivacyPolicyPopup -= Callback<>::Member(this, &UIController::ShowPrivacyPolicyPopup);
     bridge->onSkipLevels -= Callback<>::Member(this, &UIController::SkipLevels);
   }
   if (waitingForConsent_) OrvelUserConsent::GDPRCallbacks().OnInitialized -= Callback<bool>::Member(this, &UIController::InitGame);
@@ -313,6 +316,7 @@ void OpenPopup(const Ref<GameObject>& popup, std::string_view type, Engine& engi
 void UIController::ShowCheckGamesPopup() { OpenPopup(checkGamesPopup, "check-games popup", GetEngine()); }
 void UIController::ShowUnlockMoreLvlPopup() { OpenPopup(unlockMoreLvlPopup, "unlock-more popup", GetEngine()); }
 void UIController::ShowSkipLevelsPopup() { OpenPopup(skipLevelsPopup, "skip-levels popup", GetEngine()); }
+void UIController::ShowPrivacyPolicyPopup() { OpenPopup(privacyPolicyPopup, "privacy popup", GetEngine()); }
 
 void UIController::SkipLevels() {
   // Offered on the win popup, where the level number has already moved on past
