@@ -22,10 +22,11 @@ inline constexpr int kLevelBeforeLast = 779;
 inline constexpr int kFlameLevelResource = 14;
 
 // The resource number of level `id` in the fixed numbering. A number beyond any
-// level (a script's call) maps to no resource rather than overflowing.
+// level (a script's call, a damaged save) maps to no resource rather than overflowing.
 constexpr int LegacyResourceNumber(int id) {
   if (id <= kLastUnshiftedLevel) return id;
-  return id > std::numeric_limits<int>::max() - kSkippedResources ? std::numeric_limits<int>::max() : id + kSkippedResources;
+  if (id > std::numeric_limits<int>::max() - kSkippedResources) return std::numeric_limits<int>::max();
+  return id + kSkippedResources;
 }
 
 }  // namespace yoink
