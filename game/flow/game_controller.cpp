@@ -16,6 +16,7 @@
 #include "game/dark_mode/dark_mode_controller.h"
 #include "game/flow/game_config.h"
 #include "game/flow/level_content.h"
+#include "game/flow/level_tree_check.h"
 #include "game/flow/section_settings.h"
 #include "game/flow/task_util.h"
 #include "game/publisher_sdk/orvel_sdk.h"
@@ -30,6 +31,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 namespace yoink {
@@ -62,12 +64,6 @@ void SetShown(const Ref<GameObject>& obj, bool shown) {
 }
 
 // Moves an object's local position to (x, y) with z at 0.
-void PlaceLocal(const Ref<GameObject>& obj, std::optional<float> x, std::optional<float> y) {
-  if (!obj) return;
-  glm::vec3 p = obj->GetTransform().LocalPosition();
-  obj->GetTransform().SetLocalPosition({x.value_or(p.x), y.value_or(p.y), 0.0f});
-}
-
 void EnableButton(const Ref<Button>& b) {
   if (b) b->SetEnabled(true);
 }
@@ -177,6 +173,13 @@ void GameController::Start() {
   HandleDeepLink(url);
 
   currentLevelID = SectionSettings::CurrentLevel();
+  if (currentLevelID < 0 || currentLevelID > SectionSettings::TotalLevel()) {
+    // A damaged or hand-edited save: every level sum and grid position below assumes 0..780.
+    const int kept = std::clamp(currentLevelID, 0, SectionSettings::TotalLevel());
+    GetEngine().GetLog().Warning("GameController: saved current level {} is outside 0..{}; playing level {}",
+                                 currentLevelID, SectionSettings::TotalLevel(), kept);
+    currentLevelID = kept;
+  }
   SectionSettings::SetDarkModeEnabled(false);
   if (newProgressionLevels.empty() && !fileNbs.empty()) {
     try {
@@ -223,7 +226,8 @@ void GameController::HandleDeepLink(const std::string& url) {
 
 void GameController::StartDayAndSession() {
   const LocalDateTime now = GetEngine().GetClock().Now();
-  SectionSettings::SetNbSessionPlayed(SectionSettings::NbSessionPlayed() + 1);
+  const int32_t sessions = SectionSettings::NbSessionPlayed();  // saturates rather than wrapping negative
+  SectionSettings::SetNbSessionPlayed(sessions < std::numeric_limits<int32_t>::max() ? sessions + 1 : sessions);
   if (SectionSettings::FirstOpenDate().empty()) SectionSettings::SetFirstOpenDateTime(now);
   // A saved date that does not parse counts as no date: the launch is not a new day.
   const LocalDateTime previous = SectionSettings::LastOpenDateTime().value_or(now);
@@ -311,12 +315,15 @@ void GameController::OnApplicationQuit() {
 // ---------------------------------------------------------------- loading
 
 int GameController::ResourceNumber(int id) const {
-  if (!GameConfig::inst || GameConfig::inst->balancingVersion < 2) return id <= 400 ? id : id + 19;
+  // Past level 400 the resources skip 19 numbers; a level number beyond any level
+  // (a script's call) maps to no resource rather than overflowing.
+  auto plain = [](int n) { return n <= 400 ? n : n > std::numeric_limits<int>::max() - 19 ? std::numeric_limits<int>::max() : n + 19; };
+  if (!GameConfig::inst || GameConfig::inst->balancingVersion < 2) return plain(id);
   if (id < 1 || static_cast<size_t>(id) > newProgressionLevels.size()) {
     // No list entry for this level: keep the plain numbering rather than reading past the list.
     GetEngine().GetLog().Error("GameController: the progression list has no entry for level {} ({} entries)", id,
                                newProgressionLevels.size());
-    return id <= 400 ? id : id + 19;
+    return plain(id);
   }
   return newProgressionLevels[static_cast<size_t>(id - 1)];
 }
@@ -407,7 +414,7 @@ void GameController::LoadLevel(int id, bool startLevel) {
   DestroyLevel();
   GameObject* level = nullptr;
   try {
-    level = GetEngine().GetResources().Instantiate(path, levelParent ? levelParent.Get() : nullptr);
+    level = GetEngine().GetResources().Instantiate(path, levelParent ? levelParent.Get() : nullptr, CheckLevelTree);
   } catch (const std::exception& e) {
     FailToLoad(path, e.what());
     return;
@@ -460,11 +467,10 @@ void GameController::UpdateRewardedButtons(int id) {
 
 void GameController::LayOutHintAndSkip(int id) {
   UIController* ui = Ui();
+  // The skip button keeps its own corner at every level: it is anchored to the
+  // HUD's bottom-right, away from the hand that rests at the bottom centre.
   if (id <= 2) {
-    if (ui) {
-      SetShown(ui->hintObj, false);
-      PlaceLocal(ui->skipObj, 0.0f, std::nullopt);
-    }
+    if (ui) SetShown(ui->hintObj, false);
     if (currentLevel) currentLevel->Hint(true);
     return;
   }
@@ -473,7 +479,6 @@ void GameController::LayOutHintAndSkip(int id) {
   SetShown(ui->skipObj, true);
   SetShown(ui->hintObjAnimated, false);
   SetShown(ui->skipObjAnimated, false);
-  PlaceLocal(ui->skipObj, 130.0f, std::nullopt);
 }
 
 void GameController::DestroyLevel() {
