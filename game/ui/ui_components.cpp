@@ -18,6 +18,7 @@
 #include "game/ui/loading_screen.h"
 #include "game/ui/locked_tap_feedback.h"
 #include "game/ui/panel_popups.h"
+#include "game/ui/save_problem_notice.h"
 #include "game/ui/video_icon_bouncer.h"
 
 namespace yoink {
@@ -40,6 +41,7 @@ void RegisterUiScreenComponents(ComponentRegistry& registry) {
   registry.Register<SkipLevelsPopup>();
   registry.Register<UnlockMoreLevelPopup>();
   registry.Register<PrivacyPolicyPopup>();
+  registry.Register<SaveProblemNotice>();
   registry.Register<CheckGamesPopup>();
   registry.Register<BackButton>();
   registry.Register<LoadingAdsPopup>();
