@@ -240,6 +240,7 @@ def lv57():
     s.post(2.8, -0.4)
     s.block(-3.2, 1.8)
     s.target("cake", -0.6, 3.2)
+    s.character("kid", -3.2, 2.55, bubble=(-1.8, 5.3))
     s.anchor = (2.6, -3.6)
     return s
 
