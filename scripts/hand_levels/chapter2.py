@@ -122,15 +122,17 @@ def lv68():
 
 
 def lv69():
-    # The lamp shines on the window; reach over the top of the wall instead.
+    # The lamp lights the middle of the room as a cone; the slot beside its tip leads up
+    # under a window. Round the post at the cone's tip so the arm stays out of the light.
     s = Scene(69, "night")
     s.lamp(-5.0, 0.8)
-    s.window(2.6, 0.8)
-    s.wall(4.55, 0.8, scale=[0.45, 1])
-    s.post(0.6, 3.0)
-    s.target("key", 3.0, 3.4)
-    s.character("dog", -3.0, 3.55)
+    s.wall(4.3, 0.8, scale=[0.55, 1])
+    s.post(1.6, 2.2)
+    s.window(4.2, 3.6)
+    s.spikes(-1.8, 2.6)
+    s.target("key", -2.4, 4.6)
     s.anchor = (-2.6, -3.8)
+    s.hint = [(0, -6.0), (2.2, -1.6), (2.4, 0.8), (2.6, 1.8), (2.4, 3.2), (-2.4, 4.6)]
     return s
 
 
@@ -222,78 +224,89 @@ def lv75():
     return s
 
 
-def lv76():
-    # Two rails: a saw below, a blade above, running opposite ways; posts at the ends.
+def lv76(h1=1.6, h2=2.4, saw=1.4, blade=1.2):
+    # Two shelves, each open at one end, and a shuttle in each opening: a saw at the
+    # lower left, a blade at the upper right. Slip through each while it is away.
     s = Scene(76, "workshop")
-    s.rail_saw(0.0, -1.8, -3.0, 3.0, speed=1.4)
-    s.blade(0.0, 1.8, -2.6, 2.6, speed=1.2)
-    s.post(4.2, -1.8)
-    s.post(-4.2, 1.8)
-    s.target("cake", 1.8, 4.4)
-    s.character("kid", -3.6, 3.4, bubble=(-2.3, 5.4))
-    s.anchor = (-3.0, -4.0)
+    s.wall(-0.45, -2.0)
+    s.wall(3.45, -2.0)
+    s.rail_saw(0.0, -2.0, -5.2, -3.4, speed=saw)
+    s.wall(-3.45, 1.8)
+    s.wall(0.45, 1.8)
+    s.blade(0.0, 1.8, 3.8, 5.2, speed=blade)
+    s.target("cake", 0.4, 4.6)
+    s.character("kid", -3.6, 2.15, bubble=(-2.3, 4.2))
+    s.anchor = (2.6, -4.2)
+    s.hint = [(0, -6.0), (-2.0, -4.0, f"P1 wait {h1}" if h1 else "P1"), (-3.3, -2.0), (-2.0, -0.4),
+              (2.0, 0.6, f"P4 wait {h2}" if h2 else "P4"), (3.1, 1.8), (2.4, 3.2), (0.4, 4.6)]
     return s
 
 
 def lv77():
-    # The hammer swings over a row of bombs; go under both, round the post.
+    # The hammer swings over a row of bombs: the short way runs under its head. Go round
+    # the low post and the high one, and the arm stays clear of the swing.
     s = Scene(77, "home")
     s.hammer(-1.2, 6.2, speed=0.5, angle=30)
     s.bombs(-3.6, 1.2, 4)
     s.post(2.6, 1.2)
-    s.spikes(3.4, -1.8)
-    s.target("key", -2.4, 3.8)
-    s.character("cat", 3.6, 3.2, facing_left=True, bubble=(2.3, 5.1))
-    s.anchor = (-2.6, -4.0)
+    s.post(1.6, 4.0)
+    s.target("key", -2.4, 4.4)
+    s.character("cat", -4.0, -3.2, bubble=(-2.7, -1.3))
+    s.anchor = (-2.6, -4.6)
+    s.hint = [(0, -6.0), (1.8, -1.8), (3.6, 0.4), (3.5, 2.0), (2.8, 4.0), (2.2, 5.1), (-2.4, 4.4)]
     return s
 
 
 def lv78():
-    # Guard dog, window and the owl's tripwire: three ways to wake the house.
+    # Guard dog, window and the owl's tripwire: three ways to wake the house. Up the
+    # middle between the dog and the window, round the high post over the tripwire's end.
     s = Scene(78, "night")
     s.siren_owl((4.4, 5.0), (4.2, -3.8))
     s.guard_dog(-2.6, -1.4)
-    s.window(2.4, 0.8)
-    s.tripwire(-1.6, 2.6)
+    s.window(4.2, -0.4)
+    s.tripwire(-2.0, 2.6)
     s.post(0.4, -1.4)
+    s.post(2.2, 3.2)
     s.target("cake", -2.4, 4.4)
-    s.anchor = (2.0, -4.2)
+    s.anchor = (2.0, -4.6)
+    s.hint = [(0, -6.0), (1.3, -3.0), (1.5, -0.6), (1.8, 1.2), (3.2, 2.9), (2.8, 4.2), (-2.4, 4.4)]
     return s
 
 
 def lv79():
-    # Two gloves face each other across a corridor: pass while the fists are home.
+    # Two gloves face each other across the room at two heights; a line up the middle
+    # wakes neither, if the arm lies where their fists cannot reach.
     s = Scene(79, "workshop")
-    s.wall(-3.9, 0.0, scale=[0.4, 1])
-    s.wall(3.9, 0.0, scale=[0.4, 1])
     s.glove(-4.6, 1.6, flip=True)
     s.glove(4.6, -1.6)
-    s.post(0.0, 2.8)
-    s.spikes(0.0, -3.4)
+    s.post(-1.6, -3.2)
+    s.spikes(0.6, -3.4)
+    s.post(0.6, 2.8)
     s.target("gem", -2.6, 4.4)
-    s.character("dog", 2.8, 4.35)
     s.anchor = (2.8, -4.6)
+    s.hint = [(0, -6.0), (-1.8, -4.8), (-2.8, -3.4), (-1.6, -1.8), (-0.3, 0.8), (1.6, 2.2), (1.5, 3.6), (-2.6, 4.4)]
     return s
 
 
 def lv80():
-    # Set piece: the workshop alarm. A laser and its button, a door, a saw and the owl's
-    # tripwire between the hand and the key.
+    # Set piece: the workshop alarm. The key hangs above a laser whose button lies on a
+    # shelf; under the shelf a snow gun, beside it the owl's tripwire. Round the low post,
+    # through the gap between shelf and tripwire, press the button, up to the key.
     s = Scene(80, "workshop")
-    s.siren_owl((4.4, 5.2), (-4.2, -3.6))
-    s.laser_button(3.0, (-4.0, 0.8))
+    s.siren_owl((4.4, 5.2), (-2.2, -4.7))
+    s.laser_button(3.2, (-4.2, 0.3))
     s.wall(-3.45, -0.4)
-    s.door(1.2, -2.4, up=5.0, down=1.2)
-    s.wall(3.6, -2.4, scale=[0.5, 1])
-    s.saw(-1.6, 1.4)
-    s.tripwire(1.9, 1.4)
-    s.post(-0.4, -2.4)
-    s.target("key", 0.6, 4.6)
+    s.snow_gun(-4.6, -2.8)
+    s.tripwire(3.2, 0.6, scale=[0.65, 1])
+    s.post(1.6, -1.6)
+    s.target("key", -2.8, 4.6)
     s.anchor = (3.2, -4.4)
+    s.hint = [(0, -6.0), (2.8, -3.6), (3.0, -1.4), (1.8, -0.5), (-0.8, -0.2), (-0.8, 1.4), (-2.0, 1.2),
+              (-4.2, 0.4), (-2.8, 4.6)]
     return s
 
 
 # Laid out but not yet won both by the bot and by a player: their slots keep the
 # generated levels until they are.
-UNFINISHED = {69, 76, 77, 78, 79, 80}
+UNFINISHED = set()
 LEVELS = {n: globals()[f"lv{n}"] for n in range(61, 81) if n not in UNFINISHED}

@@ -21,8 +21,7 @@ namespace {
 // The levels of 41-100 that are made by hand (the other slots still hold generated levels).
 std::vector<int> HandMade() {
   std::vector<int> n;
-  for (int i = 41; i <= 75; ++i)
-    if (i != 69) n.push_back(i);
+  for (int i = 41; i <= 80; ++i) n.push_back(i);
   return n;
 }
 const std::vector<int> kHandMade = HandMade();
