@@ -32,6 +32,7 @@ void SoundManager::Describe(TypeBuilder<SoundManager>& t) {
       .Field("touchTrap", &SoundManager::touchTrap)
       .Field("volSound", &SoundManager::volSound)
       .Field("currentMusicList", &SoundManager::currentMusicList)
+      .Field("currentPlayAudioClip", &SoundManager::currentPlayAudioClip)
       .Method("PlayAudioClip", &SoundManager::PlayAudioClip)
       .Method("PlaySoundFail", &SoundManager::PlaySoundFail)
       .Method("PlayTrueSound", &SoundManager::PlayTrueSound)

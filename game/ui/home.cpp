@@ -75,6 +75,8 @@ void Home::Describe(TypeBuilder<Home>& t) {
 
 void Home::OnOpen() {
   Object().SetActive(true);
+  // The home screen is outside the dark series: PLAY plays the classic level.
+  if (GameController::instance) GameController::instance->LeaveDarkMode();
   if (UIController::instance) UIController::instance->DisplayCrossPromo();
   // Reported once per installation.
   if (SectionSettings::GetBool(SectionSettings::Key::isFirstTime, true)) {

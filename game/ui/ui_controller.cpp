@@ -319,13 +319,24 @@ void UIController::ShowSkipLevelsPopup() { OpenPopup(skipLevelsPopup, "skip-leve
 void UIController::ShowPrivacyPolicyPopup() { OpenPopup(privacyPolicyPopup, "privacy popup", GetEngine()); }
 
 void UIController::SkipLevels() {
+  // Offered on the win popup, where the level number has already moved on past
+  // the level just won: the skip moves it ten further, never past the last level.
+  // In the dark series (a skip the publisher asks for) the level number is a
+  // dark one: the classic progress moves on from the saved classic level.
   GameController* game = GameController::instance;
-  const int base = game ? game->currentLevelID : SectionSettings::CurrentLevel();
-  SectionSettings::SetCurrentLevel(base + kSkippedLevels);
-  SectionSettings::SetLastLevel(std::clamp(SectionSettings::CurrentLevel(), 0, SectionSettings::TotalLevel()));
-  const int current = SectionSettings::CurrentLevel();
+  const bool dark = SectionSettings::DarkModeEnabled();
+  const int base = game && !dark ? game->currentLevelID : SectionSettings::CurrentLevel();
+  const int target = std::clamp(base + kSkippedLevels, 0, SectionSettings::TotalLevel());
+  SectionSettings::SetCurrentLevel(target);
+  // Skipping from an older level never closes levels already open.
+  SectionSettings::SetLastLevel(std::max(SectionSettings::LastLevel(), target));
+  if (game && !dark) {
+    game->currentLevelID = target;
+    // Landing on the last level, which is still to be played: Next plays it.
+    if (target == SectionSettings::TotalLevel()) game->playBeforeLastLevel = true;
+  }
   if (listLevel)
-    for (int id = current - kSkippedLevels; id <= current; ++id) listLevel->UpdateCurrentLevel(id);
+    for (int id = target - kSkippedLevels; id <= target; ++id) listLevel->UpdateCurrentLevel(id);
   if (skipLevelsPopup && !CallByName(*skipLevelsPopup, "OnClose")) skipLevelsPopup->SetActive(false);
   if (winPopup) winPopup->OnClickNextLevel();
 }

@@ -58,7 +58,8 @@ void WinPopup::OnOpen() {
 void WinPopup::AfterFirstSecond() {
   GameController* gc = GameController::instance;
   const int version = GameConfig::inst ? GameConfig::inst->balancingVersion : 0;
-  if (gc && (version == 1 || version == 3)) {
+  // The skip offer counts classic wins: the dark series has no ten-level skip.
+  if (gc && (version == 1 || version == 3) && !SectionSettings::DarkModeEnabled()) {
     ++gc->succeededLvlsInARow;
     const std::string last = std::to_string(SectionSettings::LastLevel());
     if (last.back() == '0' && gc->succeededLvlsInARow >= 5) {
@@ -87,10 +88,9 @@ void WinPopup::OnClickNextLevel() {
 }
 
 void WinPopup::BeforeNextLevel() {
-  // The flame bonus level stands before level 15: once won it is done for good.
+  // The flame bonus level stands before level 14: once won it is done for good.
   GameController* gc = GameController::instance;
-  if (gc && gc->currentLevelID == 14 && GameConfig::inst && GameConfig::inst->useFlameLevel &&
-      SectionSettings::BonusLevelEnabled()) {
+  if (gc && gc->PlayingFlameLevel() && SectionSettings::BonusLevelEnabled()) {
     if (PreferenceStore* prefs = SectionSettings::BoundStore()) prefs->SetString(SectionSettings::Key::LastBonusLevel, "FlameLevel1");
     SectionSettings::SetBonusLevelEnabled(false);
   }
