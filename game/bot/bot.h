@@ -28,7 +28,7 @@ struct BotOptions {
   std::vector<int> levels;     // level resources "Level/lv<N>"
   bool all = false;            // every "Level/lv<N>" in the content folder
   bool list = false;           // only print the levels that would be played
-  std::string contentDir;      // empty: the content folder of the build
+  std::string contentDir;      // empty: the process's content folder (DefaultContentDir)
   float timeLimit = 40.0f;     // game seconds a level may take to end
   float dragSpeed = 6.0f;      // world units per second along the hint path
   std::string screenshotDir;   // non-empty: "<name>-start.png", "<name>-drag.png" and, on a win,
@@ -71,6 +71,19 @@ struct BotResult {
 
 // The hold a hint point's name asks for: "P3 wait 1.5" holds 1.5 s; 0 without one.
 float HoldSecondsInName(const std::string& pointName);
+
+// Bounds on a route that a drag follows: no level reaches further than this from
+// its hand (the view is about 11 x 19 units), no hold lasts longer, and a whole
+// drag fits in kMaxRouteSeconds. Past them a far point or a long hold would make
+// the drag run for hours, or for ever once float steps stop moving the finger.
+inline constexpr float kMaxHintReach = 100.0f;
+inline constexpr float kMaxHoldSeconds = 60.0f;
+inline constexpr float kMaxRouteSeconds = 300.0f;
+
+// Why `route`, dragged from `start` at `speed` world units a second, cannot be
+// played ("hint point 3 at (1e+07, 0) is 1e+07 units from the hand (at most 100)"),
+// or empty when it can.
+std::string RouteProblem(const std::vector<BotStep>& route, glm::vec2 start, float speed);
 
 // The hand's hint path as drag steps, in world units: its points in order, each
 // with the hold its name asks for. Empty when the level has no hint path.

@@ -5,6 +5,7 @@
 #include "engine/scenario/game_host.h"
 #include "game/bot/bot.h"
 #include "game/flow/game_controller.h"
+#include "game/flow/level_tree_check.h"
 #include "game/game_components.h"
 #include "game/hand/hand_components.h"
 #include "tools/level_gen/content_files.h"
@@ -53,7 +54,7 @@ std::string LoadOnly(const std::string& path, const std::string& contentDir) {
     s.withAudio = false;
     s.withRenderer = false;
     host.Boot(s);
-    host.GetEngine()->GetResources().Instantiate(path);
+    host.GetEngine()->GetResources().Instantiate(path, nullptr, CheckLevelTree);
     host.GetEngine()->Step(1.0f / 60.0f);
   } catch (const std::exception& e) {
     return e.what();
