@@ -58,6 +58,25 @@ int DisplayRate(SDL_Window* window) {
   return mode.refresh_rate;
 }
 
+// The cover shown the moment the window opens, before the main scene (its
+// screens, sprites and sounds) has loaded: the game's cream backdrop and title.
+void ShowCover(Engine& engine, Renderer& renderer, std::chrono::steady_clock::time_point launch) {
+  const int cover = renderer.AddOverlay(0, [](RenderContext& rc) {
+    TextStyle title;
+    title.font.size = 190;
+    title.font.weight = FontWeight::Bold;
+    title.align = TextAlign::Center;
+    title.valign = TextVAlign::Middle;
+    title.richText = false;
+    const glm::vec2 canvas = rc.CanvasSize();
+    rc.DrawText("Yoink!", title, {0, canvas.y * 0.4f, canvas.x, canvas.y * 0.2f}, Color::FromBytes(0x3D, 0x2B, 0x4F));
+  });
+  renderer.Render();
+  renderer.RemoveOverlay(cover);
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - launch).count();
+  engine.GetLog().Info("cover shown in {:.1f} ms", ms);
+}
+
 }  // namespace
 
 int RunWindow(const AppOptions& o, std::chrono::steady_clock::time_point launch) {
@@ -75,6 +94,8 @@ int RunWindow(const AppOptions& o, std::chrono::steady_clock::time_point launch)
   SceneHost host([&](Engine& e, const BootSettings& b) {
     SetUpGame(e, b, launch);
     e.AddSystem(std::make_unique<FocusPause>(e));
+    // The window is open: show the cover in it while the main scene loads.
+    if (Renderer* r = e.GetSystem<Renderer>()) ShowCover(e, *r, launch);
   });
   BootSettings s;
   s.profileDir = profile;
