@@ -66,6 +66,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& out) {
         // An empty name would quietly mean the default profile: a typo playing on someone's progress.
         return dir.empty() ? "expected a folder name, found an empty one" : "";
       });
+  app.add_option("--content", out.contentDir,
+                 "Folder of the game's content (default: $YOINK_CONTENT, else content/ beside the program, "
+                 "else the installed data, ../share/yoink from the program)");
   auto* script = app.add_option("--script", out.script, "Headless: play a scenario script; exit 0 when every line held")
                      ->check(CLI::ExistingFile);
   app.add_option("--url", out.url, "Launch link handed to the game");

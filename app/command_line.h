@@ -14,6 +14,7 @@ struct AppOptions {
   bool fullscreen = false;
   bool headless = false;
   std::string profileDir;  // empty: the default profile folder (a script: a fresh temporary one)
+  std::string contentDir;  // --content; empty: YOINK_CONTENT, else found beside the program
   std::string script;
   std::string url;
   std::string remoteConfigFile;

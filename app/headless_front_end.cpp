@@ -7,6 +7,7 @@
 #include "app/url_opener.h"
 
 #include "engine/core/engine.h"
+#include "engine/resources/resources.h"
 #include "engine/scenario/game_host.h"
 #include "engine/scenario/scenario_commands.h"
 #include "engine/scenario/scenario_run.h"
@@ -39,6 +40,7 @@ void SetUpGame(Engine& engine, const BootSettings& boot, std::chrono::steady_clo
   engine.OnShutdown() += Callback<>([] { SectionSettings::Bind(nullptr); });
   InstallPublisherServices(engine, boot, launch).SetUrlOpener(MakeUrlOpener(engine.GetLog(), boot.headless));
   engine.AddSystem(std::make_unique<StartupTimer>(engine, launch));
+  engine.GetLog().Info("content folder: {}", engine.GetResources().ContentDir());
 }
 
 void AddAllCommands(ScenarioCommands& commands) {

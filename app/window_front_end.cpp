@@ -4,6 +4,7 @@
 // last one), so a run on a display can be checked without a player.
 
 #include "app/focus_pause.h"
+#include "app/frame_pacer.h"
 #include "app/front_ends.h"
 
 #include "engine/core/engine.h"
@@ -32,6 +33,29 @@ void SyncScreen(Input& input, const Renderer& renderer, SDL_Window* window) {
   int w = 0, h = 0;
   if (window) SDL_GetWindowSize(window, &w, &h);
   input.SetScreenSize(out.x, out.y, w > 0 ? static_cast<float>(out.x) / static_cast<float>(w) : 1.0f);
+}
+
+// Window events after which the window's picture must be drawn again.
+bool LosesPicture(Uint8 windowEvent) {
+  switch (windowEvent) {
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The refresh rate of the window's display, or 0 when the display does not say.
+int DisplayRate(SDL_Window* window) {
+  SDL_DisplayMode mode{};
+  if (!window || SDL_GetWindowDisplayMode(window, &mode) != 0) return 0;
+  return mode.refresh_rate;
 }
 
 }  // namespace
@@ -77,12 +101,17 @@ int RunWindow(const AppOptions& o, std::chrono::steady_clock::time_point launch)
 
   const Uint64 ticksPerSecond = SDL_GetPerformanceFrequency();
   Uint64 last = SDL_GetPerformanceCounter();
+  FramePacer pacer;
+  pacer.SetDisplayRate(DisplayRate(window));
   const long long frames = o.frames.value_or(-1);  // none given: until the player closes the window
   for (long long frame = 0; !engine.QuitRequested() && (frames < 0 || frame < frames); ++frame) {
-    const Uint64 frameStart = SDL_GetPerformanceCounter();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
       if (event.type == SDL_QUIT) engine.RequestQuit();
+      if (event.type == SDL_WINDOWEVENT) {
+        if (LosesPicture(event.window.event)) renderer.RequestRedraw();
+        if (event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) pacer.SetDisplayRate(DisplayRate(window));
+      }
       input.HandleSdlEvent(event);
     }
     SyncScreen(input, renderer, window);
@@ -91,11 +120,9 @@ int RunWindow(const AppOptions& o, std::chrono::steady_clock::time_point launch)
     engine.Step(static_cast<float>(static_cast<double>(now - last) / static_cast<double>(ticksPerSecond)));
     last = now;
 
-    // Vsync usually paces the frame already; when it does not, sleep off the rest.
-    const int rate = std::max(1, engine.GetTime().targetFrameRate);
-    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / static_cast<double>(ticksPerSecond);
-    const double budget = 1.0 / rate;
-    if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
+    // Vsync paces presented frames already; frames left undrawn (nothing
+    // changed) and displays without vsync are paced here.
+    pacer.Wait(std::max(1, engine.GetTime().targetFrameRate));
   }
 
   int status = 0;

@@ -1,5 +1,6 @@
 #include "engine/core/engine.h"
 
+#include "engine/resources/content_dir.h"
 #include "engine/resources/resources.h"
 #include "engine/tween/tween_manager.h"
 
@@ -15,7 +16,7 @@ Engine::Engine(EngineOptions options)
       invoker_(time_, log_) {
   time_.fixedDeltaTime = options_.fixedDeltaTime;
   tweens_ = std::make_unique<TweenManager>(*this);
-  resources_ = std::make_unique<Resources>(*this, options_.contentDir.empty() ? std::string(YOINK_CONTENT_DIR) : options_.contentDir);
+  resources_ = std::make_unique<Resources>(*this, options_.contentDir.empty() ? DefaultContentDir() : options_.contentDir);
   scene_ = std::make_unique<Scene>(*this);
 }
 

@@ -46,7 +46,7 @@ class EngineSystem {
 struct EngineOptions {
   bool logToStderr = true;
   std::string logFile;          // empty: no log file
-  std::string contentDir;       // empty: the content folder the build was made from
+  std::string contentDir;       // empty: the process's content folder (DefaultContentDir)
   uint64_t seed = 12345;
   float fixedDeltaTime = 0.02f;
   int maxFixedStepsPerFrame = 8;

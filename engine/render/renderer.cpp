@@ -6,6 +6,7 @@
 #include "engine/render/drawable.h"
 #include "engine/render/font_library.h"
 #include "engine/render/sprite_library.h"
+#include "engine/render/world_clip.h"
 #include "engine/resources/resources.h"
 
 #include <SDL.h>
@@ -20,6 +21,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <type_traits>
 #include <stdexcept>
 #include <unordered_map>
 #include <vector>
@@ -176,6 +179,35 @@ struct Overlay {
   std::function<void(RenderContext&)> draw;
 };
 
+// A fingerprint (64-bit FNV-1a) of everything a frame draws, in order: two
+// frames with the same fingerprint show the same picture.
+class FrameFingerprint {
+ public:
+  void Reset() { h_ = 14695981039346656037ull; }
+  uint64_t Value() const { return h_; }
+  void Bytes(const void* p, size_t n) {
+    const auto* b = static_cast<const unsigned char*>(p);
+    for (size_t i = 0; i < n; ++i) h_ = (h_ ^ b[i]) * 1099511628211ull;
+  }
+  void Text(std::string_view t) {
+    Value(t.size());
+    Bytes(t.data(), t.size());
+  }
+  // Plain values only (numbers, pointers, and structs of floats without padding).
+  template <class... T>
+  void Values(const T&... v) {
+    (Value(v), ...);
+  }
+
+ private:
+  template <class T>
+  void Value(const T& v) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    Bytes(&v, sizeof v);
+  }
+  uint64_t h_ = 14695981039346656037ull;
+};
+
 }  // namespace
 
 struct Renderer::Impl final : RenderContext {
@@ -222,6 +254,14 @@ struct Renderer::Impl final : RenderContext {
   int nextOverlayId = 1;
   std::vector<Drawable*> drawList;
 
+  // A window redraws only when the picture would change: each frame is first
+  // walked without drawing (probing), and drawn and presented only when its
+  // fingerprint differs from the one on screen, or the screen lost its picture.
+  bool probing = false;
+  FrameFingerprint fingerprint;
+  std::optional<uint64_t> shown;  // the fingerprint of the picture on screen
+  uint64_t skippedFrames = 0;
+
   Impl(Engine& e, const RendererOptions& o)
       : engine(e),
         options(o),
@@ -262,10 +302,35 @@ struct Renderer::Impl final : RenderContext {
       Uint32 rflags = SDL_RENDERER_ACCELERATED;
       if (options.vsync) rflags |= SDL_RENDERER_PRESENTVSYNC;
       sdl = SDL_CreateRenderer(window, -1, rflags);
+      // OpenGL drawn on the CPU (no GPU driver, a virtual display) costs about
+      // three times what SDL's own software renderer does for the same frames.
+      if (sdl && OpenGlOnCpu()) {
+        engine.GetLog().Info("renderer: OpenGL runs on the CPU here; drawing with the software renderer instead");
+        SDL_DestroyRenderer(sdl);
+        sdl = nullptr;
+      }
       if (!sdl) sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
       if (!sdl) throw std::runtime_error(std::string("renderer: no renderer for the window: ") + SDL_GetError());
     }
     UpdateOutput();
+  }
+
+  // True when the renderer just made draws through OpenGL and that OpenGL is a
+  // CPU rasteriser (Mesa's llvmpipe, softpipe or swrast).
+  bool OpenGlOnCpu() const {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(sdl, &info) != 0 || !info.name || std::string_view(info.name).find("opengl") == std::string_view::npos)
+      return false;
+    if (!SDL_GL_GetCurrentContext()) return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!getString) return false;
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const unsigned char* name = getString(kGlRenderer);
+    if (!name) return false;
+    const std::string_view n(reinterpret_cast<const char*>(name));
+    return n.find("llvmpipe") != std::string_view::npos || n.find("softpipe") != std::string_view::npos ||
+           n.find("swrast") != std::string_view::npos;
   }
 
   void UpdateOutput() {
@@ -294,6 +359,7 @@ struct Renderer::Impl final : RenderContext {
       scale = {ppu, -ppu};
       offset = {view.x + view.w * 0.5f - cameraPos.x * ppu, view.y + view.h * 0.5f + cameraPos.y * ppu};
     }
+    if (probing) fingerprint.Values('s', scale, offset);
   }
   DrawSpace Space() const override { return space; }
   float PixelsPerUnit() const override { return std::abs(scale.y); }
@@ -375,6 +441,7 @@ struct Renderer::Impl final : RenderContext {
 
   void DrawSprite(const Sprite& sprite, const glm::mat4& model, Color tint, bool flipX, bool flipY) override {
     if (!sprite || tint.a <= 0) return;
+    if (probing) return fingerprint.Values('m', sprite.Source(), sprite.PixelSize(), model, tint, flipX, flipY);
     glm::vec2 size = sprite.WorldSize();
     glm::vec2 pivot = sprite.Pivot();
     float x0 = -pivot.x * size.x, y0 = -pivot.y * size.y;
@@ -394,6 +461,7 @@ struct Renderer::Impl final : RenderContext {
 
   void DrawSprite(const Sprite& sprite, const Rect& dest, Color tint, bool flipX, bool flipY) override {
     if (!sprite || tint.a <= 0) return;
+    if (probing) return fingerprint.Values('r', sprite.Source(), sprite.PixelSize(), dest, tint, flipX, flipY);
     glm::vec2 p0 = ToPixel({dest.x, dest.y});
     glm::vec2 p1 = ToPixel({dest.x + dest.w, dest.y + dest.h});
     // The rect's top in pixels is its smaller y on screen, whichever way the space runs.
@@ -618,6 +686,7 @@ struct Renderer::Impl final : RenderContext {
 
   void FillRect(const Rect& rect, Color color) override {
     if (color.a <= 0) return;
+    if (probing) return fingerprint.Values('f', rect, color);
     glm::vec2 p0 = ToPixel({rect.x, rect.y}), p1 = ToPixel({rect.x + rect.w, rect.y + rect.h});
     glm::vec2 lo = glm::min(p0, p1), hi = glm::max(p0, p1);
     if (target) {
@@ -665,6 +734,12 @@ struct Renderer::Impl final : RenderContext {
     if (vertices.empty()) return;
     for (int i : indices)
       if (i < 0 || static_cast<size_t>(i) >= vertices.size()) return;  // a bad mesh draws nothing
+    if (probing) {
+      fingerprint.Values('t', texture && *texture ? texture->Source() : nullptr, vertices.size(), indices.size());
+      for (const DrawVertex& v : vertices) fingerprint.Values(v.position, v.color, v.uv);
+      fingerprint.Bytes(indices.data(), indices.size_bytes());
+      return;
+    }
     std::vector<SDL_Vertex>& v = meshVertices;
     v.resize(vertices.size());
     glm::vec2 lo{1e30f}, hi{-1e30f};
@@ -693,6 +768,13 @@ struct Renderer::Impl final : RenderContext {
   void DrawPolyline(std::span<const glm::vec2> points, std::span<const float> widths,
                     std::span<const Color> colors) override {
     if (points.empty() || widths.empty() || colors.empty()) return;
+    if (probing) {
+      fingerprint.Values('p', points.size(), widths.size(), colors.size());
+      fingerprint.Bytes(points.data(), points.size_bytes());
+      fingerprint.Bytes(widths.data(), widths.size_bytes());
+      for (const Color& c : colors) fingerprint.Values(c);
+      return;
+    }
     bool perPointWidth = widths.size() == points.size() && points.size() > 1;
     bool perPointColor = colors.size() == points.size() && points.size() > 1;
     std::vector<glm::vec2>& px = polyPoints;
@@ -894,6 +976,16 @@ struct Renderer::Impl final : RenderContext {
   }
 
   void DrawText(const TextLayout& layout, glm::vec2 topLeft, Color color) override {
+    if (probing) {
+      // What the layout made of the text and its style is what shows.
+      fingerprint.Values('x', topLeft, color, layout.runs.size());
+      for (const PlacedRun& run : layout.runs) {
+        fingerprint.Text(run.text);
+        fingerprint.Text(run.font.family);
+        fingerprint.Values(run.font.weight, run.font.size, run.position, run.color.has_value(), run.color.value_or(Color()));
+      }
+      return;
+    }
     glm::vec2 origin = ToPixel(topLeft);
     glm::vec2 k = glm::abs(scale);
     for (const PlacedRun& run : layout.runs) {
@@ -906,8 +998,12 @@ struct Renderer::Impl final : RenderContext {
       TextEntry* t = TextTexture(font, run.text, c);
       if (!t) continue;
       SDL_SetTextureAlphaMod(t->texture, Byte(c.a));
-      SDL_FRect dst{origin.x + run.position.x * k.x, origin.y + run.position.y * k.y, static_cast<float>(t->w),
-                    static_cast<float>(t->h)};
+      // Whole pixels, as for upright sprites: a run placed between pixels is
+      // sampled texel by texel by a window's renderer, which doubles some columns
+      // of the glyphs and drops others (a thin stem then shows only its light
+      // edge); the headless renderer truncates instead.
+      SDL_FRect dst{std::round(origin.x + run.position.x * k.x), std::round(origin.y + run.position.y * k.y),
+                    static_cast<float>(t->w), static_cast<float>(t->h)};
       SDL_RenderCopyF(sdl, t->texture, nullptr, &dst);
     }
   }
@@ -953,12 +1049,14 @@ struct Renderer::Impl final : RenderContext {
     SDL_Rect outer = CurrentClip(), inter{0, 0, 0, 0};
     if (!SDL_IntersectRect(&outer, &r, &inter)) inter = SDL_Rect{outer.x, outer.y, 0, 0};
     clips.push_back(inter);
+    if (probing) fingerprint.Values('c', inter);
     ApplyClip();
   }
 
   void PopClip() override {
     if (clips.empty()) return;
     clips.pop_back();
+    if (probing) fingerprint.Values('o');
     ApplyClip();
   }
 
@@ -980,16 +1078,21 @@ struct Renderer::Impl final : RenderContext {
     cameraPos = cam ? cam->GetTransform().Position() : glm::vec3(0);
     orthoSize = cam && cam->orthographicSize > 0 ? cam->orthographicSize : kDefaultOrthoSize;
 
-    SDL_RenderSetClipRect(sdl, nullptr);
-    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
-    SDL_Rect vr = ViewClip();
-    if (!target || vr.x > 0 || vr.y > 0 || vr.w < output.x || vr.h < output.y) {  // letterbox bars
-      SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
-      SDL_RenderClear(sdl);
-    }
     Color bg = cam ? cam->backgroundColor : Color::FromBytes(0xFF, 0xF6, 0xE5);
-    SDL_SetRenderDrawColor(sdl, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
-    SDL_RenderFillRect(sdl, &vr);
+    SDL_Rect vr = ViewClip();
+    if (probing) {
+      fingerprint.Reset();
+      fingerprint.Values(output, view, bg);
+    } else {
+      SDL_RenderSetClipRect(sdl, nullptr);
+      SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
+      if (!target || vr.x > 0 || vr.y > 0 || vr.w < output.x || vr.h < output.y) {  // letterbox bars
+        SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+        SDL_RenderClear(sdl);
+      }
+      SDL_SetRenderDrawColor(sdl, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
+      SDL_RenderFillRect(sdl, &vr);
+    }
 
     clips.clear();
     ApplyClip();
@@ -1003,13 +1106,17 @@ struct Renderer::Impl final : RenderContext {
       if (a->orderInLayer != b->orderInLayer) return a->orderInLayer < b->orderInLayer;
       return a->Serial() < b->Serial();
     });
+    const bool clipping = WorldClip::AnyEnabled();
     for (Drawable* d : drawList) {
       SetSpace(DrawSpace::World);
+      const WorldClip* clip = clipping ? WorldClip::Above(d->Object()) : nullptr;
+      if (clip) PushClip(Rect{clip->min.x, clip->min.y, clip->max.x - clip->min.x, clip->max.y - clip->min.y});
       try {
         d->Draw(*this);
       } catch (const std::exception& e) {
         engine.GetLog().Error("{} on {}: drawing failed: {}", d->Type().name, d->Object().Name(), e.what());
       }
+      if (clip) PopClip();
       ResetClips(d->Type().name);
     }
     // Overlays may add or remove overlays while drawing: walk a copy.
@@ -1024,7 +1131,23 @@ struct Renderer::Impl final : RenderContext {
       ResetClips("an overlay");
     }
     SDL_RenderSetClipRect(sdl, nullptr);
-    SDL_RenderFlush(sdl);
+    if (!probing) SDL_RenderFlush(sdl);
+  }
+
+  // True when this frame would show what the screen shows already. Draws nothing.
+  bool SameAsShown() {
+    probing = true;
+    try {
+      DrawFrame();
+    } catch (...) {
+      probing = false;
+      throw;
+    }
+    probing = false;
+    const uint64_t now = fingerprint.Value();
+    if (shown == now) return true;
+    shown = now;
+    return false;
   }
 
   void ResetClips(const std::string& who) {
@@ -1073,10 +1196,19 @@ void Renderer::Render() {
     impl_->EndFrame();
     return;
   }
+  // A window frame that would draw what is on screen already is neither drawn
+  // nor presented, and does not count as a frame (cached pictures age by frames drawn).
+  if (impl_->window && impl_->options.skipUnchangedFrames && impl_->SameAsShown()) {
+    ++impl_->skippedFrames;
+    return;
+  }
   impl_->DrawFrame();
   if (impl_->window) SDL_RenderPresent(impl_->sdl);
   impl_->EndFrame();
 }
+
+void Renderer::RequestRedraw() { impl_->shown.reset(); }
+uint64_t Renderer::SkippedFrames() const { return impl_->skippedFrames; }
 
 bool Renderer::Headless() const { return impl_->target != nullptr; }
 glm::ivec2 Renderer::OutputSize() const { return impl_->output; }

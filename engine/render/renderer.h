@@ -42,6 +42,10 @@ struct RendererOptions {
   // draws the scene as it stands then). Scripted runs that take few pictures
   // spend most of their time drawing frames nobody sees otherwise.
   bool drawEveryFrame = true;
+  // Window only: a frame that would show the same picture as the one on screen
+  // (the same draws, in the same places, in the same colours) is not drawn or
+  // presented. The game runs on; an idle screen then costs almost nothing.
+  bool skipUnchangedFrames = true;
   glm::vec2 canvasSize{1080, 1920};
   float viewAspect = 9.0f / 16.0f;  // width over height of the game's view
   // Font folders (empty: the system's TrueType folder).
@@ -86,6 +90,11 @@ class Renderer : public EngineSystem {
   Color PixelAt(int x, int y) const;
   // Number of frames drawn.
   uint64_t FrameCount() const;
+  // Window frames left out because they would have shown what was on screen.
+  uint64_t SkippedFrames() const;
+  // The window lost its picture (uncovered, resized, restored): the next frame
+  // is drawn and presented even if nothing in it changed.
+  void RequestRedraw();
 
   // The SDL window id (0 headless), for the input system to match its events.
   uint32_t WindowId() const;

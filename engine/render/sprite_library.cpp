@@ -1,6 +1,7 @@
 #include "engine/render/sprite_library.h"
 
 #include "engine/core/log.h"
+#include "engine/resources/content_dir.h"
 #include "engine/resources/resource_path.h"
 
 #include <fmt/format.h>
@@ -25,7 +26,7 @@ std::map<std::string, std::shared_ptr<const SpriteSource>, std::less<>>& Store()
 }
 
 std::string& DefaultDir() {
-  static std::string dir = YOINK_CONTENT_DIR;
+  static std::string dir;  // empty: the process's content folder
   return dir;
 }
 
@@ -84,7 +85,7 @@ void SetDefaultSpriteContentDir(std::string dir) {
 
 std::string DefaultSpriteContentDir() {
   std::lock_guard lock(gStoreMutex);
-  return DefaultDir();
+  return DefaultDir().empty() ? DefaultContentDir() : DefaultDir();
 }
 
 std::optional<SpriteSource> ParseSvgHeader(std::string svgText, std::string* error) {

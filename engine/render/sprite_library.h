@@ -32,7 +32,7 @@ std::shared_ptr<const SpriteSource> FindSpriteSource(const std::string& contentD
 std::optional<SpriteSource> ParseSvgHeader(std::string svgText, std::string* error);
 
 // The content folder that sprite fields fall back to when their reader names
-// none: the last library made, or the build's content folder.
+// none: the last library made, or the process's content folder.
 void SetDefaultSpriteContentDir(std::string dir);
 std::string DefaultSpriteContentDir();
 

@@ -30,7 +30,7 @@ class ScreenView;
 
 struct BootSettings {
   std::string profileDir;        // the preference store is profileDir/prefs.db
-  std::string contentDir;        // empty: the content folder of the build
+  std::string contentDir;        // empty: the process's content folder (DefaultContentDir)
   std::string logFile;           // empty: profileDir/yoink.log
   bool logToStderr = true;
   bool headless = true;

@@ -38,7 +38,7 @@ class PreferenceStore;
 struct ScenarioOptions {
   // The profile folder; empty: a fresh temporary folder, removed when the run ends.
   std::string profileDir;
-  std::string contentDir;  // empty: the build's content folder
+  std::string contentDir;  // empty: the process's content folder (DefaultContentDir)
   std::string scene;       // the scene every boot opens, until a script names one ("" none)
   float frameDelta = 1.0f / 60.0f;
   uint64_t seed = 12345;

@@ -4,6 +4,7 @@
 #include "engine/core/game_object.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
+#include "engine/resources/content_dir.h"
 #include "engine/resources/resources.h"
 #include "engine/scenario/game_host.h"
 #include "game/flow/level_content.h"
@@ -318,7 +319,7 @@ float HoldSecondsInName(const std::string& pointName) {
 
 std::vector<int> AvailableLevels(const std::string& contentDir) {
   std::vector<int> out;
-  fs::path dir = fs::path(contentDir.empty() ? std::string(YOINK_CONTENT_DIR) : contentDir) / "Level";
+  fs::path dir = fs::path(contentDir.empty() ? DefaultContentDir() : contentDir) / "Level";
   std::error_code ec;
   static const std::regex kName("lv([0-9]+)\\.json");
   for (const auto& entry : fs::directory_iterator(dir, ec)) {

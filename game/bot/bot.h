@@ -28,7 +28,7 @@ struct BotOptions {
   std::vector<int> levels;     // level resources "Level/lv<N>"
   bool all = false;            // every "Level/lv<N>" in the content folder
   bool list = false;           // only print the levels that would be played
-  std::string contentDir;      // empty: the content folder of the build
+  std::string contentDir;      // empty: the process's content folder (DefaultContentDir)
   float timeLimit = 40.0f;     // game seconds a level may take to end
   float dragSpeed = 6.0f;      // world units per second along the hint path
   std::string screenshotDir;   // non-empty: "<name>-start.png", "<name>-drag.png" and, on a win,

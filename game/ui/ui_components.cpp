@@ -16,6 +16,7 @@
 #include "game/ui/item_level.h"
 #include "game/ui/loading_ads_popup.h"
 #include "game/ui/loading_screen.h"
+#include "game/ui/locked_tap_feedback.h"
 #include "game/ui/panel_popups.h"
 #include "game/ui/save_problem_notice.h"
 #include "game/ui/video_icon_bouncer.h"
@@ -35,6 +36,7 @@ void RegisterUiScreenComponents(ComponentRegistry& registry) {
   registry.Register<VideoIconBouncer>();
   registry.Register<BaseButton>();
   registry.Register<IconShaker>();
+  registry.Register<LockedTapFeedback>();
   registry.Register<CrossAdsEvent>();
   registry.Register<SkipLevelsPopup>();
   registry.Register<UnlockMoreLevelPopup>();

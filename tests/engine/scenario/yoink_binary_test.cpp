@@ -46,6 +46,7 @@ TEST(ScenarioBinary, ExitCodesAndMessages) {
       {"--headless --script " + (dir / "ok.txt").string(), 0, ""},
       {"--headless --frames 2 " + profile, 0, "started in"},
       {"--headless --bot 9999 " + profile, 1, "lv9999 fail"},
+      {"--headless --frames 1 --content " + (dir / "nowhere").string(), 2, "no game content in the folder given"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
