@@ -2,8 +2,10 @@
 
 #include "engine/resources/load_error.h"
 #include "engine/resources/resources.h"
+#include "game/publisher_sdk/remote_config_service.h"
 
 #include <CLI/CLI.hpp>
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cctype>
@@ -28,6 +30,7 @@ std::string ParseLevelList(const std::string& text, std::vector<int>& levels, bo
     all = true;
     return {};
   }
+  if (text.size() > 10'000) return fmt::format("a level list of {} characters is too long (at most 10000)", text.size());
   std::stringstream in(text);
   std::string part;
   bool any = false;
@@ -39,6 +42,12 @@ std::string ParseLevelList(const std::string& text, std::vector<int>& levels, bo
     int from = std::stoi(a), to = std::stoi(b);
     if (from < 1 || to < from) return "'" + part + "' is not a range of levels from 1 up";
     for (int i = from; i <= to; ++i) levels.push_back(i);
+    // Overlapping ranges are folded as they come, so a long list of them stays
+    // within the million numbers six digits can write.
+    if (levels.size() > 1'000'000) {
+      std::ranges::sort(levels);
+      levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
+    }
   }
   if (!any || text.back() == ',') return "expected levels like 1-20, 3,5,9 or all, found '" + text + "'";
   std::ranges::sort(levels);
@@ -52,7 +61,11 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& out) {
   auto* windowed = app.add_flag("--windowed", out.windowed, "Play in a window (the default)");
   auto* fullscreen = app.add_flag("--fullscreen", out.fullscreen, "Play full screen");
   auto* headless = app.add_flag("--headless", out.headless, "Run with no window and no sound, at fixed frame steps");
-  app.add_option("--profile", out.profileDir, "Folder of the saved progress (prefs.db) and the log (yoink.log)");
+  app.add_option("--profile", out.profileDir, "Folder of the saved progress (prefs.db) and the log (yoink.log)")
+      ->check([](const std::string& dir) -> std::string {
+        // An empty name would quietly mean the default profile: a typo playing on someone's progress.
+        return dir.empty() ? "expected a folder name, found an empty one" : "";
+      });
   app.add_option("--content", out.contentDir,
                  "Folder of the game's content (default: $YOINK_CONTENT, else content/ beside the program, "
                  "else the installed data, ../share/yoink from the program)");
@@ -94,11 +107,13 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& out) {
 
   if (!out.bot.empty()) ParseLevelList(out.bot, out.botLevels, out.botAll);
   if (!out.remoteConfigFile.empty()) {
-    std::ifstream in(out.remoteConfigFile, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
+    std::string text, error;
+    if (!RemoteConfigService::ReadSourceFile(out.remoteConfigFile, text, error)) {
+      std::cerr << "yoink: --remote-config: " << error << "\n";
+      return 2;
+    }
     try {
-      out.remoteConfig = Resources::ParseJson(text.str(), out.remoteConfigFile);
+      out.remoteConfig = Resources::ParseJson(text, out.remoteConfigFile);
     } catch (const LoadError& e) {
       std::cerr << "yoink: --remote-config: " << e.what() << "\n";
       return 2;

@@ -32,7 +32,8 @@ struct AppOptions {
 // flag or value (the error printed to stderr); nullopt to go on.
 std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& out);
 
-// "1-20", "3,5,9-12" or "all" as level numbers. Returns the error, or empty.
+// "1-20", "3,5,9-12" or "all" as level numbers (of up to six digits), in a text
+// of at most 10000 characters. Returns the error, or empty.
 std::string ParseLevelList(const std::string& text, std::vector<int>& levels, bool& all);
 
 }  // namespace yoink

@@ -9,6 +9,7 @@
 
 #include "engine/core/color.h"
 #include "engine/core/field_error.h"
+#include "engine/core/json_limits.h"
 #include "engine/core/ref.h"
 #include "engine/core/type_info.h"
 
@@ -25,6 +26,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -80,9 +82,7 @@ struct FieldCodec;
 namespace detail {
 inline std::string JsonKind(const nlohmann::json& j) { return j.type_name(); }
 [[noreturn]] inline void Expected(const char* what, const nlohmann::json& j) {
-  std::string shown = j.dump();
-  if (shown.size() > 60) shown = shown.substr(0, 57) + "...";
-  throw FieldError(fmt::format("expected {}, found {} {}", what, JsonKind(j), shown));
+  throw FieldError(fmt::format("expected {}, found {} {}", what, JsonKind(j), ShownJson(j)));
 }
 inline float Number(const nlohmann::json& j, const char* what) {
   if (!j.is_number()) Expected(what, j);
@@ -99,9 +99,16 @@ V ReadVec(const nlohmann::json& j, const char* what) {
     return v;
   }
   if (j.is_object()) {
-    static const char* keys[] = {"x", "y", "z", "w"};
-    for (int i = 0; i < N; ++i)
-      if (auto it = j.find(keys[i]); it != j.end()) v[i] = Number(*it, what);
+    // {"x": 1, "y": 2}: a key the vector does not have ("X", "pos") would be
+    // silently dropped and leave a zero, so it is refused.
+    static constexpr std::string_view keys[] = {"x", "y", "z", "w"};
+    for (const auto& [key, value] : j.items()) {
+      int i = 0;
+      while (i < N && key != keys[i]) ++i;
+      if (i == N)
+        throw FieldError(fmt::format("unknown key \"{}\" in a vector (keys {})", key, N == 2 ? "x, y" : N == 3 ? "x, y, z" : "x, y, z, w"));
+      v[i] = Number(value, what);
+    }
     return v;
   }
   Expected(what, j);

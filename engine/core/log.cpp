@@ -17,7 +17,40 @@ spdlog::level::level_enum ToSpd(LogLevel l) {
   }
   return spdlog::level::info;
 }
+// A log line is one line: control characters in it (a newline or a terminal escape
+// inside a launch URL, a file name, a remote value) are written as escapes, so
+// outside text can neither forge lines nor drive the terminal.
+bool NeedsEscape(std::string_view text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x20 || c == 0x7f) return true;
+    if (c == 0xc2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) < 0xa0 &&
+        static_cast<unsigned char>(text[i + 1]) >= 0x80)
+      return true;  // U+0080..U+009F, the C1 controls
+  }
+  return false;
+}
+
+std::string Escaped(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 16);
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c == '\n') out += "\\n";
+    else if (c == '\r') out += "\\r";
+    else if (c == '\t') out += "\\t";
+    else if (c < 0x20 || c == 0x7f) out += fmt::format("\\x{:02x}", c);
+    else if (c == 0xc2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+             static_cast<unsigned char>(text[i + 1]) < 0xa0)
+      out += fmt::format("\\u{:04x}", static_cast<unsigned char>(text[++i]));
+    else out += static_cast<char>(c);
+  }
+  return out;
+}
+
 }  // namespace
+
+std::string Log::EscapeControls(std::string_view text) { return NeedsEscape(text) ? Escaped(text) : std::string(text); }
 
 Log::Log(bool toStderr, const std::string& filePath) : toStderr_(toStderr) {
   // Loggers are built by hand and never registered, so that several engines
@@ -43,8 +76,13 @@ void Log::SetFile(const std::string& path) {
 }
 
 void Log::Write(LogLevel level, std::string_view text) {
-  if (toStderr_) stderrLogger_->log(ToSpd(level), text);
-  if (fileLogger_) fileLogger_->log(ToSpd(level), text);
+  if (toStderr_ || fileLogger_) {
+    std::string escaped;
+    std::string_view line = text;
+    if (NeedsEscape(text)) line = escaped = Escaped(text);
+    if (toStderr_) stderrLogger_->log(ToSpd(level), line);
+    if (fileLogger_) fileLogger_->log(ToSpd(level), line);
+  }
   std::lock_guard lock(captureMutex_);
   for (LogCapture* c : captures_) c->lines_.push_back({level, std::string(text)});
 }

@@ -4,7 +4,9 @@
 //
 // One Log lives in the engine context; every module and component writes through it.
 // Lines are written as given ("[RATE] ...", "BE CAREFUL : ..."); the level is kept
-// beside the text, not baked into it, so captured lines compare plainly.
+// beside the text, not baked into it, so captured lines compare plainly. On stderr
+// and in the file each line stays one line: control characters (from a launch URL,
+// a file name, a remote value) are written as escapes ("\n", "\x1b").
 
 #include <fmt/format.h>
 
@@ -47,6 +49,9 @@ class Log {
   void Warning(fmt::format_string<A...> f, A&&... a) { Write(LogLevel::Warning, fmt::format(f, std::forward<A>(a)...)); }
   template <typename... A>
   void Error(fmt::format_string<A...> f, A&&... a) { Write(LogLevel::Error, fmt::format(f, std::forward<A>(a)...)); }
+
+  // `text` as it is written to stderr and the file: control characters escaped.
+  static std::string EscapeControls(std::string_view text);
 
   // Opens (or switches to) a log file; an empty path closes it.
   void SetFile(const std::string& path);

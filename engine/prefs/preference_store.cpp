@@ -4,6 +4,10 @@
 #include <fmt/format.h>
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <bit>
 #include <chrono>
 #include <filesystem>
@@ -144,19 +148,50 @@ std::string MoveAside(const std::string& dbPath, std::string* error) {
   return aside;
 }
 
+// "file:" URI of a path for SQLite, with the characters URIs reserve escaped.
+std::string FileUri(const std::string& path, const char* query) {
+  std::string uri = "file:";
+  for (unsigned char c : path) {
+    if (c == '%' || c == '?' || c == '#' || c < 0x20 || c >= 0x7f) uri += fmt::format("%{:02X}", c);
+    else uri += static_cast<char>(c);
+  }
+  return uri + "?" + query;
+}
+
+// Moves the -wal (and its -shm) beside `dbPath` to "<file>-wal.stray-<UTC>[-N]",
+// keeping its bytes. Returns the new name of the -wal, or empty.
+std::string MoveWalAside(const std::string& dbPath) {
+  const std::string stamp = dbPath + "-wal.stray-" + UtcStamp();
+  std::string aside = stamp;
+  std::error_code ec;
+  for (int n = 2; fs::exists(aside, ec) || fs::exists(aside + "-shm", ec); ++n) {
+    if (n > 1000) return {};
+    aside = fmt::format("{}-{}", stamp, n);
+  }
+  fs::rename(dbPath + "-wal", aside, ec);
+  if (ec) return {};
+  if (fs::exists(dbPath + "-shm", ec)) fs::rename(dbPath + "-shm", aside + "-shm", ec);
+  return aside;
+}
+
 }  // namespace
 
 struct PreferenceStore::Impl {
   Impl(Log& l, std::string p) : log(l), path(std::move(p)) {}
-  ~Impl() { Close(); }
+  ~Impl() {
+    Close();
+    if (lockFd >= 0) ::close(lockFd);  // closing the file releases the lock
+  }
   Impl(const Impl&) = delete;
   Impl& operator=(const Impl&) = delete;
 
   Log& log;
   std::string path;  // the file, for messages
   sqlite3* db = nullptr;
+  int lockFd = -1;   // holds "<file>.lock" while this store owns the profile
   bool persistent = false;
   bool readErrorLogged = false;
+  std::string saveProblem;  // why progress is not being saved, once it is known
   Stmt get;        // ?1 key -> kind, value
   Stmt put;        // ?1 key, ?2 kind, ?3 value
   Stmt deleteAll;
@@ -212,6 +247,45 @@ struct PreferenceStore::Impl {
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE;
     int rc = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
     if (rc != SQLITE_OK) return Fail(rc, "open");
+    return CheckAndPrepare(file, inMemory);
+  }
+
+  // Copies the database at `file` into memory without writing anything beside it
+  // (a read-only folder, read-only media, a profile another copy of the game owns),
+  // and opens the copy: the saved progress is played, nothing is saved.
+  OpenError OpenSnapshot(const std::string& file) {
+    sqlite3* source = nullptr;
+    const int roFlags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_EXRESCODE;
+    // "mode=ro" reads a -wal left beside the file too; "immutable=1" is for a folder
+    // where not even the -shm the WAL needs can be made.
+    int rc = SQLITE_CANTOPEN;
+    for (const char* query : {"mode=ro", "immutable=1"}) {
+      if (source != nullptr) sqlite3_close_v2(source);
+      source = nullptr;
+      rc = sqlite3_open_v2(FileUri(file, query).c_str(), &source, roFlags, nullptr);
+      if (rc == SQLITE_OK) rc = sqlite3_exec(source, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
+      if (rc == SQLITE_OK) break;
+    }
+    if (rc != SQLITE_OK) {
+      OpenError e{IsDamageCode(rc) ? OpenFailure::Damaged : OpenFailure::Unavailable,
+                  fmt::format("reading a copy: {}", source != nullptr ? sqlite3_errmsg(source) : "out of memory")};
+      if (source != nullptr) sqlite3_close_v2(source);
+      return e;
+    }
+    rc = sqlite3_open_v2(kMemoryPath, &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK) {
+      sqlite3_backup* copy = sqlite3_backup_init(db, "main", source, "main");
+      rc = copy != nullptr ? sqlite3_backup_step(copy, -1) : sqlite3_errcode(db);
+      if (copy != nullptr) sqlite3_backup_finish(copy);
+      if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    }
+    sqlite3_close_v2(source);
+    if (rc != SQLITE_OK) return Fail(rc, "copying into memory");
+    return CheckAndPrepare(kMemoryPath, true);
+  }
+
+  OpenError CheckAndPrepare(const std::string& file, bool inMemory) {
+    int rc = SQLITE_OK;
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
@@ -331,6 +405,21 @@ struct PreferenceStore::Impl {
     return {};
   }
 
+  // Takes "<file>.lock" for this store. False when another store (another copy of
+  // the game) holds it. A lock file that cannot be made (a read-only folder) is no
+  // reason to stop: such a folder cannot be written by anyone.
+  bool Lock(const std::string& dbPath) {
+    const fs::path folder = fs::path(dbPath).parent_path();
+    std::error_code ec;
+    if (!folder.empty()) fs::create_directories(folder, ec);
+    lockFd = ::open((dbPath + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (lockFd < 0) return true;
+    if (::flock(lockFd, LOCK_EX | LOCK_NB) == 0) return true;
+    ::close(lockFd);
+    lockFd = -1;
+    return false;
+  }
+
   // Opens the store at `dbPath`, moving a damaged file aside and starting afresh.
   // Returns why the file cannot be used at all (empty on success).
   std::string OpenOrRecover(const std::string& dbPath, std::string* quarantined) {
@@ -346,6 +435,26 @@ struct PreferenceStore::Impl {
     Close();
     // Locked, not permitted, I/O error: the file may be fine, so it is left alone.
     if (error.kind == OpenFailure::Unavailable) return error.reason;
+
+    // A -wal that does not belong (a backup restored over the database while an old
+    // -wal stayed) makes a good file look damaged. Without it the file may be whole:
+    // then only the -wal is set aside, and the progress is kept.
+    std::error_code ec;
+    if (fs::exists(dbPath + "-wal", ec)) {
+      const std::string strayWal = MoveWalAside(dbPath);
+      if (!strayWal.empty()) {
+        OpenError withoutWal = Open(dbPath);
+        if (withoutWal.kind == OpenFailure::None) {
+          log.Error("preferences: {} did not read with its -wal ({}); moved the -wal to {} and kept the database",
+                    dbPath, error.reason, strayWal);
+          return {};
+        }
+        Close();
+        // Damaged either way: the -wal goes back so the whole set is kept aside together.
+        fs::rename(strayWal, dbPath + "-wal", ec);
+        if (fs::exists(strayWal + "-shm", ec)) fs::rename(strayWal + "-shm", dbPath + "-shm", ec);
+      }
+    }
 
     std::string moveError;
     *quarantined = MoveAside(dbPath, &moveError);
@@ -385,13 +494,26 @@ struct PreferenceStore::Impl {
     sqlite3_bind_int(put.get(), 2, static_cast<int>(kind));
     std::forward<BindValue>(bindValue)(put.get());
     const int rc = sqlite3_step(put.get());
-    if (rc != SQLITE_DONE) log.Error("preferences: saving '{}' to {} failed: {}", key, path, Message());
+    if (rc != SQLITE_DONE) {
+      log.Error("preferences: saving '{}' to {} failed: {}", key, path, Message());
+      if (saveProblem.empty()) saveProblem = fmt::format("saving to {} failed: {}", path, Message());
+    }
   }
 };
 
 PreferenceStore::PreferenceStore(const std::string& dbPath, Log& log)
     : impl_(std::make_unique<Impl>(log, dbPath)), path_(dbPath) {
-  if (std::string why = impl_->OpenOrRecover(dbPath, &quarantined_); !why.empty()) {
+  std::string why = impl_->Lock(dbPath) ? impl_->OpenOrRecover(dbPath, &quarantined_)
+                                        : std::string("another copy of the game is using this profile");
+  if (!why.empty()) {
+    impl_->Close();
+    impl_->saveProblem = why;
+    // The file may be perfectly readable (read-only media, a second copy of the
+    // game): its progress is played from a copy in memory.
+    if (quarantined_.empty() && AnyExists(dbPath) && impl_->OpenSnapshot(dbPath).kind == OpenFailure::None) {
+      log.Error("preferences: {}: {}; playing on a copy of the saved progress, nothing will be saved", dbPath, why);
+      return;
+    }
     impl_->Close();
     log.Error("preferences: {}: {}; keeping preferences in memory for this session, nothing will be saved",
               dbPath, why);
@@ -408,6 +530,8 @@ PreferenceStore::PreferenceStore(const std::string& dbPath, Log& log)
 PreferenceStore::~PreferenceStore() = default;
 
 bool PreferenceStore::IsPersistent() const { return impl_->persistent; }
+
+const std::string& PreferenceStore::SaveProblem() const { return impl_->saveProblem; }
 
 int32_t PreferenceStore::GetInt(std::string_view key, int32_t defaultValue) const {
   int32_t result = defaultValue;
@@ -471,6 +595,7 @@ void PreferenceStore::DeleteAll() {
   StmtUse use(impl_->deleteAll.get());
   if (sqlite3_step(impl_->deleteAll.get()) != SQLITE_DONE) {
     impl_->log.Error("preferences: clearing {} failed: {}", impl_->path, impl_->Message());
+    if (impl_->saveProblem.empty()) impl_->saveProblem = fmt::format("clearing {} failed: {}", impl_->path, impl_->Message());
   }
 }
 

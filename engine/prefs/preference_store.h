@@ -13,12 +13,21 @@
 //   -wal/-shm/-journal files to "<file>.damaged-<UTC time>[-N]" (never over an
 //   existing file), the error is logged, and a fresh empty store is created in its
 //   place. QuarantinedPath() tells where it went.
+// - A -wal beside the file that makes it read as damaged is first set aside alone
+//   (as "<file>-wal.stray-<UTC time>"): when the file reads whole without it, the
+//   file is kept.
 // - When the file cannot be used for any other reason (folder not creatable or not
-//   writable, file locked by another process past the busy timeout, damaged file
-//   that could not be moved), the file is left untouched, the error is logged, and
-//   the store lives in memory for the session: reads give defaults, writes are kept
-//   until the store is destroyed but nothing is saved. IsPersistent() is then false.
+//   writable, read-only media, file locked by another process past the busy
+//   timeout, damaged file that could not be moved, the profile held by another
+//   store), the file is left untouched, the error is logged, and the store lives in
+//   memory for the session: it starts from a copy of the file when the file can
+//   still be read (or empty when not), writes are kept until the store is destroyed
+//   but nothing is saved. IsPersistent() is then false.
+// - The store holds a lock on "<file>.lock" while it lives, so a second store on the
+//   same file (a second copy of the game on one profile) plays on a copy instead of
+//   both writing over each other's progress.
 // A failed write (disk full, I/O error) is logged and leaves the previous value.
+// SaveProblem() says why progress is not being saved, from the first such fault on.
 //
 // Main thread only.
 
@@ -62,6 +71,9 @@ class PreferenceStore {
   const std::string& QuarantinedPath() const { return quarantined_; }
   // False when the store fell back to memory (see above).
   bool IsPersistent() const;
+  // Empty while every write has been saved; otherwise why progress is not being
+  // saved (the store is in memory, or a write failed), for telling the player.
+  const std::string& SaveProblem() const;
 
   static constexpr int kSchemaVersion = 1;
 

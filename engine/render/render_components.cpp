@@ -6,6 +6,7 @@
 #include "engine/render/line_renderer.h"
 #include "engine/render/particle_effect.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/world_clip.h"
 
 namespace yoink {
 
@@ -15,6 +16,7 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
   registry.Register<LineRenderer>();
   registry.Register<ArmMeshRenderer>();
   registry.Register<ParticleEffect>();
+  registry.Register<WorldClip>();
 }
 
 }  // namespace yoink

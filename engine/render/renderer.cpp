@@ -6,6 +6,7 @@
 #include "engine/render/drawable.h"
 #include "engine/render/font_library.h"
 #include "engine/render/sprite_library.h"
+#include "engine/render/world_clip.h"
 #include "engine/resources/resources.h"
 
 #include <SDL.h>
@@ -16,12 +17,15 @@
 #include <glm/geometric.hpp>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <type_traits>
 #include <stdexcept>
 #include <unordered_map>
+#include <vector>
 
 namespace yoink {
 
@@ -1019,8 +1023,12 @@ struct Renderer::Impl final : RenderContext {
       TextEntry* t = TextTexture(font, run.text, c);
       if (!t) continue;
       SDL_SetTextureAlphaMod(t->texture, Byte(c.a));
-      SDL_FRect dst{origin.x + run.position.x * k.x, origin.y + run.position.y * k.y, static_cast<float>(t->w),
-                    static_cast<float>(t->h)};
+      // Whole pixels, as for upright sprites: a run placed between pixels is
+      // sampled texel by texel by a window's renderer, which doubles some columns
+      // of the glyphs and drops others (a thin stem then shows only its light
+      // edge); the headless renderer truncates instead.
+      SDL_FRect dst{std::round(origin.x + run.position.x * k.x), std::round(origin.y + run.position.y * k.y),
+                    static_cast<float>(t->w), static_cast<float>(t->h)};
       SDL_RenderCopyF(sdl, t->texture, nullptr, &dst);
     }
   }
@@ -1123,13 +1131,17 @@ struct Renderer::Impl final : RenderContext {
       if (a->orderInLayer != b->orderInLayer) return a->orderInLayer < b->orderInLayer;
       return a->Serial() < b->Serial();
     });
+    const bool clipping = WorldClip::AnyEnabled();
     for (Drawable* d : drawList) {
       SetSpace(DrawSpace::World);
+      const WorldClip* clip = clipping ? WorldClip::Above(d->Object()) : nullptr;
+      if (clip) PushClip(Rect{clip->min.x, clip->min.y, clip->max.x - clip->min.x, clip->max.y - clip->min.y});
       try {
         d->Draw(*this);
       } catch (const std::exception& e) {
         engine.GetLog().Error("{} on {}: drawing failed: {}", d->Type().name, d->Object().Name(), e.what());
       }
+      if (clip) PopClip();
       ResetClips(d->Type().name);
     }
     // Overlays may add or remove overlays while drawing: walk a copy.
@@ -1297,10 +1309,37 @@ bool Renderer::CapturePng(const std::string& path) {
     }
     shot = owned;
   }
-  bool ok = shot && IMG_SavePNG(shot, path.c_str()) == 0;
-  if (!ok) impl_->engine.GetLog().Error("screenshot \"{}\" was not written: {}", path, SDL_GetError());
+  // Encoded in memory first, then written with every step checked: a full disk
+  // must be reported, not leave a 0-byte or cut-off PNG behind a success.
+  std::string error;
+  std::vector<unsigned char> png;
+  if (!shot) {
+    error = SDL_GetError();
+  } else {
+    // Room for the pixels stored uncompressed, one filter byte a row and the chunks.
+    png.resize(size_t(shot->w) * size_t(shot->h) * 4 + size_t(shot->h) + (1u << 20));
+    SDL_RWops* mem = SDL_RWFromMem(png.data(), static_cast<int>(png.size()));
+    if (!mem || IMG_SavePNG_RW(shot, mem, 0) != 0) {
+      error = SDL_GetError();
+    } else {
+      png.resize(static_cast<size_t>(SDL_RWtell(mem)));
+    }
+    if (mem) SDL_RWclose(mem);
+  }
+  if (error.empty()) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+      error = std::strerror(errno);
+    } else {
+      const bool written = std::fwrite(png.data(), 1, png.size(), f) == png.size() && std::fflush(f) == 0;
+      if (!written) error = std::strerror(errno);
+      if (std::fclose(f) != 0 && error.empty()) error = std::strerror(errno);
+      if (!error.empty()) std::remove(path.c_str());
+    }
+  }
+  if (!error.empty()) impl_->engine.GetLog().Error("screenshot \"{}\" was not written: {}", path, error);
   if (owned) SDL_FreeSurface(owned);
-  return ok;
+  return error.empty();
 }
 
 Color Renderer::PixelAt(int x, int y) const {

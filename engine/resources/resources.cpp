@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/field_codec.h"
+#include "engine/core/json_limits.h"
 #include "engine/resources/resource_path.h"
 
 #include <fmt/format.h>
@@ -28,9 +29,35 @@ std::string ReadFile(const std::string& file, bool& ok) {
   return ss.str();
 }
 
-std::string Shown(const json& j) {
-  std::string s = j.dump();
-  return s.size() > 60 ? s.substr(0, 57) + "..." : s;
+std::string Shown(const json& j) { return ShownJson(j); }
+
+// Line and column of byte `offset` in `text`, as a text editor shows them.
+std::string LineAndColumn(const std::string& text, size_t offset) {
+  size_t line = 1, column = 1;
+  for (size_t i = 0; i < offset && i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      column = 1;
+    } else {
+      ++column;
+    }
+  }
+  return fmt::format("line {}, column {}", line, column);
+}
+
+// Why `path` (object names joined by '/') cannot name an object, or empty when it
+// can: an empty name ("Kid//Body", "Hand/") would be skipped silently and point
+// somewhere else than the designer meant.
+std::string BadNamePath(std::string_view path) {
+  if (path.empty()) return {};
+  size_t start = 0;
+  while (true) {
+    size_t slash = path.find('/', start);
+    std::string_view name = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+    if (name.empty()) return start == 0 ? "starts with \"/\"" : slash == std::string_view::npos ? "ends with \"/\"" : "has an empty name between two \"/\"";
+    if (slash == std::string_view::npos) return {};
+    start = slash + 1;
+  }
 }
 
 // Builds one prefab tree (and the prefabs it nests) inside an open construction batch.
@@ -132,6 +159,13 @@ class PrefabBuilder : public FieldReader {
   GameObject* BuildNode(const json& node, GameObject* parent, const std::string& file, GameObject* fileRoot) {
     const size_t parentEnd = path_.size();
     if (!node.is_object()) Fail(file, Where(), "expected an object, found " + Shown(node));
+    // Each level of children (and of nested prefabs) is one frame of this recursion.
+    if (depth_ >= kMaxObjectDepth) Fail(file, Where(), fmt::format("objects nested deeper than {} levels", kMaxObjectDepth));
+    struct Deeper {
+      int& d;
+      explicit Deeper(int& depth) : d(depth) { ++d; }
+      ~Deeper() { --d; }
+    } deeper(depth_);
     const json* keys[kNodeKeys] = {};
     const std::string* unknown = nullptr;
     for (const auto& [key, value] : node.get_ref<const json::object_t&>()) {
@@ -314,6 +348,8 @@ class PrefabBuilder : public FieldReader {
     if (!overrides.is_object()) Fail(file, WhereAnd(".overrides"), "expected an object, found " + Shown(overrides));
     const size_t objEnd = path_.size();
     for (const auto& [path, byType] : overrides.get_ref<const json::object_t&>()) {
+      if (std::string bad = BadNamePath(path); !bad.empty())
+        Fail(file, WhereAnd(".overrides"), fmt::format("override path \"{}\" {} (paths are relative to the instance: \"A/B\")", path, bad));
       Transform* t = path.empty() ? &instance.GetTransform() : instance.GetTransform().Find(path);
       if (!t) Fail(file, WhereAnd(".overrides"), fmt::format("no object \"{}\" inside the prefab", path));
       if (!path.empty()) {
@@ -370,6 +406,8 @@ class PrefabBuilder : public FieldReader {
     } else {
       FailAt(p, fmt::format("reference \"{}\" must start with \"/\" or \".\"", path));
     }
+    if (std::string bad = BadNamePath(rest); !bad.empty())
+      FailAt(p, fmt::format("reference \"{}\" {}", path, bad.starts_with("starts") ? "has an empty name between two \"/\"" : bad));
     Transform* t = base ? (rest.empty() ? &base->GetTransform() : base->GetTransform().Find(rest)) : nullptr;
     if (!t) FailAt(p, fmt::format("reference \"{}\" points at no object", path));
     return &t->Owner();
@@ -395,6 +433,9 @@ class PrefabBuilder : public FieldReader {
     pending_.clear();
   }
 
+  // Far beyond any level (a dozen or so); deep enough trees would exhaust the stack.
+  static constexpr int kMaxObjectDepth = 100;
+
   Scene& scene_;
   const ComponentRegistry& registry_;
   Resources& resources_;
@@ -404,6 +445,7 @@ class PrefabBuilder : public FieldReader {
   std::vector<Pending> pending_;
   std::string text_;   // locations and paths of pending references
   std::vector<std::string_view> stack_;  // prefab paths being built, outermost first
+  int depth_ = 0;                        // objects being built, one inside the other
 };
 
 // Writes references as paths from the saved tree's root.
@@ -481,22 +523,21 @@ bool Resources::Exists(std::string_view path, std::string_view extension) const 
 }
 
 json Resources::ParseJson(const std::string& text, const std::string& fileLabel) {
+  // Refused before parsing: a document this deep would blow the stack of whatever
+  // copies, dumps or builds it later.
+  if (auto at = JsonTextTooDeepAt(text))
+    throw LoadError(fileLabel, LineAndColumn(text, *at), fmt::format("nested deeper than {} levels", kMaxJsonDepth));
   try {
     return json::parse(text);
   } catch (const json::parse_error& e) {
-    // Turn the byte offset into a line and column a text editor shows.
-    size_t line = 1, column = 1;
-    for (size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
-      if (text[i] == '\n') {
-        ++line;
-        column = 1;
-      } else {
-        ++column;
-      }
-    }
     std::string msg = e.what();
     if (auto pos = msg.find("syntax error"); pos != std::string::npos) msg = msg.substr(pos);
-    throw LoadError(fileLabel, fmt::format("line {}, column {}", line, column), msg);
+    throw LoadError(fileLabel, LineAndColumn(text, e.byte > 0 ? e.byte - 1 : 0), msg);
+  } catch (const json::exception& e) {
+    // A number beyond a double ("1e400") and the like: named with the file too.
+    std::string msg = e.what();
+    if (auto pos = msg.find("] "); pos != std::string::npos) msg = msg.substr(pos + 2);
+    throw LoadError(fileLabel, "", msg);
   }
 }
 
@@ -527,12 +568,13 @@ void Resources::TrimCache() {
   }
 }
 
-GameObject* Resources::Instantiate(std::string_view path, GameObject* parent) {
+GameObject* Resources::Instantiate(std::string_view path, GameObject* parent, const TreeCheck& check) {
   const PrefabAsset& asset = LoadPrefab(path);
-  return InstantiateJson(asset.doc, asset.file, parent);
+  return InstantiateJson(asset.doc, asset.file, parent, check);
 }
 
-GameObject* Resources::InstantiateJson(const json& doc, const std::string& fileLabel, GameObject* parent) {
+GameObject* Resources::InstantiateJson(const json& doc, const std::string& fileLabel, GameObject* parent,
+                                       const TreeCheck& check) {
   Scene& scene = engine_.GetScene();
   PrefabBuilder builder(scene, engine_.Components(), *this);
   ++building_;
@@ -544,6 +586,7 @@ GameObject* Resources::InstantiateJson(const json& doc, const std::string& fileL
   GameObject* root = nullptr;
   try {
     root = builder.Build(doc, fileLabel, parent);
+    if (check) check(*root, fileLabel);
   } catch (...) {
     scene.AbortConstruction();
     throw;

@@ -25,6 +25,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -55,10 +56,16 @@ class Resources {
   const PrefabAsset& LoadPrefab(std::string_view path);
   static constexpr size_t kCachedPrefabs = 32;
   bool Exists(std::string_view path, std::string_view extension = ".json") const;
-  // Builds the prefab under `parent` (a root when null) and wakes it. Throws LoadError.
-  GameObject* Instantiate(std::string_view path, GameObject* parent = nullptr);
+  // Checks a whole built tree before anything in it wakes: throws LoadError to
+  // refuse it (nothing is then left in the scene). `file` names the document.
+  using TreeCheck = std::function<void(const GameObject& root, const std::string& file)>;
+
+  // Builds the prefab under `parent` (a root when null) and wakes it; `check`, when
+  // given, may refuse the built tree first. Throws LoadError.
+  GameObject* Instantiate(std::string_view path, GameObject* parent = nullptr, const TreeCheck& check = {});
   // Same for a document in memory; `fileLabel` names it in messages.
-  GameObject* InstantiateJson(const nlohmann::json& doc, const std::string& fileLabel, GameObject* parent = nullptr);
+  GameObject* InstantiateJson(const nlohmann::json& doc, const std::string& fileLabel, GameObject* parent = nullptr,
+                              const TreeCheck& check = {});
   // Parses JSON text, reporting the line and column of a syntax error. Throws LoadError.
   static nlohmann::json ParseJson(const std::string& text, const std::string& fileLabel);
   // The text of "<path><extension>" under the content folder. Throws LoadError.

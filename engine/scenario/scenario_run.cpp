@@ -80,9 +80,18 @@ int ScenarioRun::RunFile(const std::string& path) {
     (options_.report ? *options_.report : std::cerr) << message << '\n';
     return 1;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  return RunText(text.str(), path);
+  // A script is a few kilobytes; a wrong file (a device, a film) is refused unread.
+  constexpr size_t kMaxScriptBytes = 4 << 20;
+  std::string text(kMaxScriptBytes + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<size_t>(in.gcount()));
+  if (text.size() > kMaxScriptBytes) {
+    std::string message = fmt::format("{}: expected a script of at most {} bytes, found a larger file", path, kMaxScriptBytes);
+    errors_.push_back(message);
+    (options_.report ? *options_.report : std::cerr) << message << '\n';
+    return 1;
+  }
+  return RunText(text, path);
 }
 
 int ScenarioRun::RunText(std::string_view text, const std::string& fileLabel) {
@@ -110,6 +119,13 @@ int ScenarioRun::Run(const ParsedScript& script) {
     }
   }
   if (!errors_.empty()) return 1;
+  if (steps.empty()) {
+    // An empty or comment-only script checks nothing; passing it would hide a wrong file.
+    std::string message = script.file + ": expected at least one command, found none: the script ran nothing";
+    errors_.push_back(message);
+    report << message << '\n';
+    return 1;
+  }
 
   for (size_t i = 0; i < steps.size(); ++i) {
     const ScriptLine& line = script.lines[i];

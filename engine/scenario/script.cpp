@@ -77,6 +77,8 @@ std::vector<std::string> SplitWords(std::string_view line, std::string* error) {
 ParsedScript ParseScript(std::string_view text, std::string file) {
   ParsedScript out;
   out.file = std::move(file);
+  // Editors on some systems start UTF-8 files with a byte order mark.
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   int number = 0;
   size_t pos = 0;
   while (pos <= text.size()) {

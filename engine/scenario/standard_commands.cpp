@@ -3,6 +3,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/field_error.h"
+#include "engine/core/json_limits.h"
 #include "engine/input/input.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/resources/resources.h"
@@ -51,6 +52,7 @@ Component& RequireActiveComponent(ScenarioRun& run, const std::string& type) {
 // A JSON value as scripts write it for preferences and remote settings. A word that
 // is not JSON is text as written (the shell already took its quotes off).
 nlohmann::json ScriptValue(const std::string& word) {
+  if (JsonTextTooDeepAt(word)) throw ScenarioError(fmt::format("a value nested at most {} deep", kMaxJsonDepth), "a deeper one");
   nlohmann::json j = nlohmann::json::parse(word, nullptr, false);
   if (j.is_discarded()) return word;
   return j;
@@ -274,6 +276,10 @@ void AddStandardCommands(ScenarioCommands& c) {
     a.Expect(2, 2);
     std::string key = a[0];
     nlohmann::json v = ScriptValue(a[1]);
+    // A whole number too large for 64 bits parses as a float; written without a
+    // point or exponent it is still meant as an int, and one that does not fit.
+    if (v.is_number_float() && a[1].find_first_of(".eE") == std::string::npos)
+      throw ScenarioError("a whole number that fits 32 bits", Quoted(a[1]));
     if (v.is_number_integer() && (v.get<long long>() < std::numeric_limits<int32_t>::min() ||
                                   v.get<long long>() > std::numeric_limits<int32_t>::max()))
       throw ScenarioError("a whole number that fits 32 bits", Quoted(a[1]));
@@ -353,6 +359,7 @@ void AddStandardCommands(ScenarioCommands& c) {
     glm::vec2 p = CanvasPoint(a, 0);
     double s = a.Count() == 3 ? a.Number(2, "SECONDS") : 0.0;
     if (s < 0) throw ScenarioError("SECONDS of 0 or more", Quoted(a[2]));
+    if (s > 100'000) throw ScenarioError("seconds from 0 to 100000", Quoted(a[2]));
     return [p, s](ScenarioRun& run) { run.PointerMove(run.CanvasToScreen(p), std::max(1, run.FramesFor(s))); };
   });
   c.Add("release", "release", [](const Args& a) -> Step {
@@ -386,6 +393,7 @@ void AddStandardCommands(ScenarioCommands& c) {
     std::string name = a[0];
     double s = a.Count() == 2 ? a.Number(1, "SECONDS") : 0.0;
     if (s < 0) throw ScenarioError("SECONDS of 0 or more", Quoted(a[1]));
+    if (s > 100'000) throw ScenarioError("seconds from 0 to 100000", Quoted(a[1]));
     return [name, s](ScenarioRun& run) {
       glm::vec2 to = RequireScreenPosition(run, RequireTarget(run, name), name);
       run.PointerMove(to, std::max(1, run.FramesFor(s)));

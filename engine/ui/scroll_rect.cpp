@@ -1,6 +1,8 @@
 #include "engine/ui/scroll_rect.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
 
@@ -210,6 +212,15 @@ void ScrollRect::OnDrag(const PointerData& e) {
 }
 
 void ScrollRect::OnEndDrag(const PointerData&) { dragging_ = false; }
+
+void ScrollRect::Awake() {
+  // A swipe anywhere on the view scrolls it, also one that starts between the
+  // items or in the margins: with no graphic of its own the view would be
+  // passed over there, so it gets an invisible one that takes the pointer.
+  if (Object().GetComponent<Graphic>()) return;
+  Image* area = Object().AddComponent<Image>();
+  area->SetColor(Color::Clear());
+}
 
 void ScrollRect::OnEnable() {
   hasPrev_ = false;

@@ -4,7 +4,9 @@
 // keeps its velocity and slows down by decelerationRate per second (inertia).
 // Movement beyond the content's edges is stopped (Clamped), pulled back like
 // elastic with `elasticity` seconds of smoothing (Elastic), or free (Unrestricted).
-// The viewport clips what is drawn and hit below it.
+// The viewport clips what is drawn and hit below it. The whole view takes the
+// pointer: a view with no graphic of its own is given an invisible image when
+// it wakes, so a swipe that starts between items still scrolls it.
 //
 // normalizedPosition is (0, 0) with the content's bottom-left corner at the
 // viewport's bottom-left and (1, 1) with the top-right at the top-right: a
@@ -70,6 +72,7 @@ class ScrollRect : public Component, public PointerHandler {
   void OnDrag(const PointerData& e) override;
   void OnEndDrag(const PointerData& e) override;
 
+  void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
   void LateUpdate() override;

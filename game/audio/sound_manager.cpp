@@ -32,6 +32,7 @@ void SoundManager::Describe(TypeBuilder<SoundManager>& t) {
       .Field("touchTrap", &SoundManager::touchTrap)
       .Field("volSound", &SoundManager::volSound)
       .Field("currentMusicList", &SoundManager::currentMusicList)
+      .Field("currentPlayAudioClip", &SoundManager::currentPlayAudioClip)
       .Method("PlayAudioClip", &SoundManager::PlayAudioClip)
       .Method("PlaySoundFail", &SoundManager::PlaySoundFail)
       .Method("PlayTrueSound", &SoundManager::PlayTrueSound)
@@ -170,12 +171,13 @@ void SoundManager::StartFade(std::function<void()> midpoint) {
 }
 
 void SoundManager::PlayBackgroundSound(const std::vector<std::string>& listBg) {
-  if (!musicEnable || !backgroundSound) return;
-  if (listBg.empty()) GetEngine().GetLog().Warning("SoundManager: the playlist is empty; no new music");
+  // Kept with music off too: the switch turned on later plays what this screen asked for.
   currentMusicList = listBg == listMusicGamePlay      ? "listMusicGamePlay"
                      : listBg == listMusicMainMenu    ? "listMusicMainMenu"
                      : listBg == listMusicSelectLevel ? "listMusicSelectLevel"
                                                       : "";
+  if (!musicEnable || !backgroundSound) return;
+  if (listBg.empty()) GetEngine().GetLog().Warning("SoundManager: the playlist is empty; no new music");
   if (backgroundSound->clip.empty()) {
     backgroundSound->SetClip(PickRandom(listBg));
     backgroundSound->Play();
@@ -212,8 +214,16 @@ void SoundManager::PauseMusicSound() {
 }
 
 void SoundManager::UpdateMusicBG() {
-  if (musicEnable) PlayBackgroundSound(listMusicMainMenu);
-  else StopMusicSound();
+  if (!musicEnable) {
+    StopMusicSound();
+    return;
+  }
+  // The playlist of the screen showing (the one it last asked for), so the switch
+  // flipped in a level or the level grid does not bring the home screen's music.
+  const std::vector<std::string>* list = currentMusicList == "listMusicGamePlay"      ? &listMusicGamePlay
+                                         : currentMusicList == "listMusicSelectLevel" ? &listMusicSelectLevel
+                                                                                      : &listMusicMainMenu;
+  PlayBackgroundSound(*list);
 }
 
 void SoundManager::UpdateVolume() {

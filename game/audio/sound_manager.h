@@ -94,7 +94,8 @@ class SoundManager : public Component {
   void StopMusicSound();
   // The level-end dip: 1 -> 0 over 2 s; 4 s after the call 0 -> 1 over 1 s.
   void PauseMusicSound();
-  // The home screen's music switch: main-menu music when on, a stop when off.
+  // The music switch: when on, a track of the playlist the showing screen last
+  // asked for (the home screen's when none was); when off, a stop.
   void UpdateMusicBG();
   // The by-name players for the three playlists (buttons and scenario scripts).
   void PlayMusicGamePlay() { PlayBackgroundSound(listMusicGamePlay); }

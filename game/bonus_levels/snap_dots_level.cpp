@@ -11,6 +11,7 @@
 #include "game/flow/level_content.h"
 #include "game/hand/drag_hand.h"
 #include "game/level_objects/level_object_check.h"
+#include "game/ui/screen_links.h"
 
 #include <algorithm>
 
@@ -193,6 +194,10 @@ void Dot::ConnectToDot() {
   dotLocked = true;
   SnapDotsLevel* level = _snapDotLevel.Get();
   if (isLast && level) {
+    // The figure is closed: from here the level plays itself out and wins, so the
+    // HUD's buttons stand down (a skip now would win a second time), as they do
+    // when the hand grabs its target.
+    screens::SetPlayState(false);
     if (GameController::instance && GameController::instance->currentLevel)
       GameController::instance->currentLevel->BlockLv = true;
     else if (level->hand && level->hand->Lvme)

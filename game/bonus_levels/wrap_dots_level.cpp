@@ -10,6 +10,7 @@
 #include "game/bonus_levels/dot_number.h"
 #include "game/flow/utility.h"
 #include "game/hand/drag_hand.h"
+#include "game/hand/manager_light.h"
 #include "game/level_objects/level_object_check.h"
 
 #include <glm/geometric.hpp>
@@ -59,6 +60,10 @@ void WrapDotsLevel::Init() {
   if (Rope* rope = GetScene().FindObjectOfType<Rope>()) {
     lvlRope = &rope->Object();
     if (!rope->Object().GetComponent<WrapDotDetection>()) rope->Object().AddComponent<WrapDotDetection>();
+    // The dots' colours tell the player's progress: the arm manager's highlight
+    // of wound anchors would light up a dot wound out of turn, and whiten every
+    // dot as the arm unwinds on the way back.
+    if (auto* manager = rope->Object().GetComponent<ManagerLight>()) manager->tintAnchors = false;
   } else {
     ReportLevelObjectError(*this, "lvlRope", "no rope (the hand's arm) in the level; the winding is never read");
   }

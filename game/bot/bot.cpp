@@ -8,6 +8,7 @@
 #include "engine/resources/resources.h"
 #include "engine/scenario/game_host.h"
 #include "game/flow/level_content.h"
+#include "game/flow/level_tree_check.h"
 #include "game/game_components.h"
 #include "game/hand/drag_hand.h"
 #include "game/hand/hand_components.h"
@@ -18,6 +19,7 @@
 #include <glm/geometric.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -86,22 +88,33 @@ class Run {
     cam->GetTransform().SetPosition({0, 0, -10});
     cam->AddComponent<Camera>();
     if (!level_.jsonText.empty()) {
-      e.GetResources().InstantiateJson(Resources::ParseJson(level_.jsonText, level_.name), level_.name);
+      e.GetResources().InstantiateJson(Resources::ParseJson(level_.jsonText, level_.name), level_.name, nullptr, CheckLevelTree);
     } else if (!level_.file.empty()) {
       std::ifstream in(level_.file);
       if (!in) throw std::runtime_error(level_.file + ": cannot be read");
       std::stringstream ss;
       ss << in.rdbuf();
+      // A file anywhere is a test fixture, which may bring the managers a level
+      // played alone needs; the game's own levels are checked as the game checks them.
       e.GetResources().InstantiateJson(Resources::ParseJson(ss.str(), level_.file), level_.file);
     } else {
-      e.GetResources().Instantiate(level_.resourcePath);
+      e.GetResources().Instantiate(level_.resourcePath, nullptr, CheckLevelTree);
     }
   }
 
   Engine& E() { return *host_->GetEngine(); }
   Input& In() { return *host_->GetInput(); }
+  // The frames of `seconds`, counted the way the drag has always counted them (by
+  // adding up frame times), with a cap: past about 2^24 frames the float sum stops
+  // growing and the count would never end.
+  static int FrameCount(float seconds) {
+    int n = 0;
+    for (float t = 0; t < seconds - 1e-6f && n < kMaxFrames; t += kFrame) ++n;
+    return n;
+  }
+  static constexpr int kMaxFrames = static_cast<int>(kMaxRouteSeconds * 60.0f) + 1;
   void Frames(float seconds) {
-    for (float t = 0; t < seconds - 1e-6f; t += kFrame) E().Step(kFrame);
+    for (int i = FrameCount(seconds); i > 0; --i) E().Step(kFrame);
   }
   glm::vec2 Screen(glm::vec3 world) { return In().WorldToScreen(world); }
 
@@ -131,6 +144,9 @@ class Run {
       route = HintRoute(*hand);
     }
     if (route.empty()) return Fail("no hint path (a handHint with child points)");
+    if (options_.dragSpeed <= 0 || !std::isfinite(options_.dragSpeed)) return Fail("the drag speed is not above 0");
+    if (std::string why = RouteProblem(route, glm::vec2(hand->GetTransform().Position()), options_.dragSpeed); !why.empty())
+      return Fail(why);
     Shot("start");
 
     // A tap on the hand where it rests must not take the target.
@@ -164,7 +180,10 @@ class Run {
     };
     for (const BotStep& point : route) {
       glm::vec3 to{point.at.x, point.at.y, 0};
-      while (glm::length(to - finger) > 1e-4f) {
+      // At most the frames the distance needs (and two more): the loop ends even
+      // where float steps would no longer move the finger.
+      const int maxSteps = static_cast<int>(std::ceil(glm::length(to - finger) / (options_.dragSpeed * kFrame))) + 2;
+      for (int k = 0; k < maxSteps && glm::length(to - finger) > 1e-4f; ++k) {
         glm::vec3 gap = to - finger;
         float step = std::min(glm::length(gap), options_.dragSpeed * kFrame);
         finger += glm::normalize(gap) * step;
@@ -181,7 +200,7 @@ class Run {
         }
       }
       // A hold: the finger stays down and still while the level's timers run.
-      for (float t = 0; t < point.wait - 1e-6f; t += kFrame) {
+      for (int k = FrameCount(point.wait); k > 0; --k) {
         E().Step(kFrame);
         if (!handRef) return Fail("the hand vanished during a hold");
         if (hand->Outcome() == DragHand::HandOutcome::Lost) return Lost(t0, "touched a trap during a hold");
@@ -189,7 +208,7 @@ class Run {
       result_.waited += point.wait;
     }
     // Let the hand catch up with the finger before letting go.
-    for (float t = 0; t < 2.0f; t += kFrame) {
+    for (int k = FrameCount(2.0f); k > 0; --k) {
       glm::vec3 p = hand->GetTransform().Position();
       if (glm::length(glm::vec2(p) - glm::vec2(finger)) < 0.05f) break;
       E().Step(kFrame);
@@ -197,7 +216,9 @@ class Run {
     }
     In().InjectRelease();
     bool grabbed = false;
-    for (float t = 0; t < options_.timeLimit; t += kFrame) {
+    const int limitFrames = FrameCount(std::min(options_.timeLimit, kMaxRouteSeconds));
+    for (int k = 0; k < limitFrames; ++k) {
+      const float t = static_cast<float>(k) * kFrame;
       E().Step(kFrame);
       if (!handRef) return Fail("the hand vanished after the release");
       // Only a grab wins: a hand let go away from the target has lost its chance.
@@ -266,6 +287,27 @@ std::vector<BotStep> HintRoute(const DragHand& hand) {
   for (Transform* c : hint->GetTransform().Children())
     route.push_back(BotStep{glm::vec2(c->Position()), HoldSecondsInName(c->Owner().Name())});
   return route;
+}
+
+std::string RouteProblem(const std::vector<BotStep>& route, glm::vec2 start, float speed) {
+  double seconds = 0;
+  glm::vec2 at = start;
+  for (size_t i = 0; i < route.size(); ++i) {
+    const BotStep& p = route[i];
+    if (!std::isfinite(p.at.x) || !std::isfinite(p.at.y))
+      return fmt::format("hint point {} is not a finite position", i + 1);
+    const float reach = glm::length(p.at - start);
+    if (!(reach <= kMaxHintReach))
+      return fmt::format("hint point {} at ({}, {}) is {} units from the hand (at most {})", i + 1, p.at.x, p.at.y, reach,
+                         kMaxHintReach);
+    if (!(p.wait >= 0 && p.wait <= kMaxHoldSeconds))
+      return fmt::format("hint point {} holds {} s (at most {} s)", i + 1, p.wait, kMaxHoldSeconds);
+    seconds += glm::length(p.at - at) / speed + p.wait;
+    at = p.at;
+  }
+  if (seconds > kMaxRouteSeconds)
+    return fmt::format("the hint path takes {:.0f} s to follow (at most {:.0f} s)", seconds, kMaxRouteSeconds);
+  return {};
 }
 
 float HoldSecondsInName(const std::string& pointName) {

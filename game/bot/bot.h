@@ -72,6 +72,19 @@ struct BotResult {
 // The hold a hint point's name asks for: "P3 wait 1.5" holds 1.5 s; 0 without one.
 float HoldSecondsInName(const std::string& pointName);
 
+// Bounds on a route that a drag follows: no level reaches further than this from
+// its hand (the view is about 11 x 19 units), no hold lasts longer, and a whole
+// drag fits in kMaxRouteSeconds. Past them a far point or a long hold would make
+// the drag run for hours, or for ever once float steps stop moving the finger.
+inline constexpr float kMaxHintReach = 100.0f;
+inline constexpr float kMaxHoldSeconds = 60.0f;
+inline constexpr float kMaxRouteSeconds = 300.0f;
+
+// Why `route`, dragged from `start` at `speed` world units a second, cannot be
+// played ("hint point 3 at (1e+07, 0) is 1e+07 units from the hand (at most 100)"),
+// or empty when it can.
+std::string RouteProblem(const std::vector<BotStep>& route, glm::vec2 start, float speed);
+
 // The hand's hint path as drag steps, in world units: its points in order, each
 // with the hold its name asks for. Empty when the level has no hint path.
 std::vector<BotStep> HintRoute(const DragHand& hand);

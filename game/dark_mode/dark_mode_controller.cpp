@@ -1,6 +1,8 @@
 #include "game/dark_mode/dark_mode_controller.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "game/dark_mode/dark_cover.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/resources/resources.h"
 #include "engine/tween/tween_manager.h"
@@ -65,10 +67,14 @@ void DarkModeController::InstantiateHalos() {
   // Halos left from an earlier darkening of this scene would stack up.
   if (handHalo) GetScene().Destroy(handHalo.Get());
   if (targetHalo) GetScene().Destroy(targetHalo.Get());
-  DragHand* hand = GetScene().FindObjectOfType<DragHand>();
+  // The hand of the level being darkened: just after Next the level before it
+  // is still in the scene until the frame ends, with a hand of its own.
+  LevelContent* current = CurrentLevel();
+  DragHand* hand = current ? current->Object().GetComponentInChildren<DragHand>() : nullptr;
+  if (!hand) hand = GetScene().FindObjectOfType<DragHand>();
   handHalo = MakeHalo(hand ? &hand->Object() : nullptr);
   GameObject* target = nullptr;
-  if (LevelContent* level = CurrentLevel()) {
+  if (LevelContent* level = current) {
     if (!level->offWin.empty()) target = level->offWin[0].Get();
     // Most levels list nothing in offWin: their target is the object the hand takes.
     if (!target)
@@ -76,6 +82,15 @@ void DarkModeController::InstantiateHalos() {
   }
   if (!target) GetEngine().GetLog().Error("DARKMODE: Can't find target");
   targetHalo = MakeHalo(target);
+  LightCover();
+}
+
+void DarkModeController::LightCover() {
+  DarkCover* cover = fadeScreen ? fadeScreen->Object().GetComponent<DarkCover>() : nullptr;
+  if (!cover) return;
+  cover->lights.clear();
+  for (const Ref<GameObject>& halo : {handHalo, targetHalo})
+    if (halo) cover->lights.push_back(halo);
 }
 
 void DarkModeController::DestroyHalos() {
@@ -83,6 +98,7 @@ void DarkModeController::DestroyHalos() {
   if (targetHalo) GetScene().Destroy(targetHalo.Get());
   handHalo = {};
   targetHalo = {};
+  LightCover();
 }
 
 void DarkModeController::FadeInOut(bool toIn) {

@@ -9,9 +9,9 @@
 // offWin list, else its object named "target"), and the cover fades in over
 // `fadeDuration`; play starts when the fade ends. The cover hides the level's
 // scenery (it sits in the Foreground layer below the hand, the arm and the
-// target); each halo is a soft light
-// drawn above it, so the player sees the hand, its arm and the target lit and
-// has to find the way past the unseen traps.
+// target); each halo is a light: the cover (a DarkCover beside the faded
+// sprite) opens softly around it, so the player sees what lies near the hand
+// and the target and has to find the way past the traps further off.
 //
 // DeactivateDarkModeOnLevel (the HUD closed) clears the cover at once and
 // removes the halos 1 s later; darkening again within that second keeps them.
@@ -58,6 +58,8 @@ class DarkModeController : public Component {
 
  private:
   LevelContent* CurrentLevel() const;
+  // Hands the halos to the cover as its lights.
+  void LightCover();
   GameObject* MakeHalo(GameObject* parent);
   Ref<LevelContent> seenLevel_;
   bool fadingIn_ = false;

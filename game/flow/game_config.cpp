@@ -19,6 +19,7 @@ void GameConfig::Describe(TypeBuilder<GameConfig>& t) {
       .Field("useBalancedLevels", &GameConfig::useBalancedLevels)
       .Field("bonusLevels", &GameConfig::bonusLevels)
       .Field("useFlameLevel", &GameConfig::useFlameLevel)
+      .Field("useSnapDotsLevels", &GameConfig::useSnapDotsLevels)
       .Field("useMonetizr", &GameConfig::useMonetizr)
       .Method("FetchDataWithDelay", &GameConfig::FetchDataWithDelay);
 }
@@ -58,6 +59,7 @@ void GameConfig::OnRemoteSettingsUpdate(bool) {
   useBalancedLevels = OrvelRemoteConfig::GetStringValue(BalancedLevelsProperty) == "1";
   bonusLevels = OrvelRemoteConfig::GetIntValue(BonusLevelsProperty);
   useFlameLevel = OrvelRemoteConfig::GetIntValue(FlameLevelProperty) == 1;
+  useSnapDotsLevels = OrvelRemoteConfig::GetIntValue(SnapDotsLevelsProperty) == 1;
   useMonetizr = OrvelRemoteConfig::GetIntValue(MonetizrProperty) == 1;
   isHalloween = OrvelRemoteConfig::GetIntValue(HalloweenProperty) == 1;
   GetEngine().GetLog().Info("GameConfig - OnRemoteSettingsUpdate()");
@@ -122,6 +124,7 @@ void GameConfig::OnFirebaseRCValuesFetched() {
   useBalancedLevels = rc->GetString(BalancedLevelsProperty) == "1";
   bonusLevels = RemoteValueTo32(BonusLevelsProperty, rc->GetLong(BonusLevelsProperty), &log);
   useFlameLevel = RemoteValueTo32(FlameLevelProperty, rc->GetLong(FlameLevelProperty), &log) == 1;
+  useSnapDotsLevels = RemoteValueTo32(SnapDotsLevelsProperty, rc->GetLong(SnapDotsLevelsProperty), &log) == 1;
   useMonetizr = RemoteValueTo32(MonetizrProperty, rc->GetLong(MonetizrProperty), &log) == 1;
   log.Info("Firebase Config - Values fetched");
   Announce();

@@ -34,6 +34,8 @@ class GameConfig : public Component {
   static constexpr std::string_view FlameLevelProperty = "FlameLevel";
   static constexpr std::string_view MonetizrProperty = "Monetizr";
   static constexpr std::string_view HalloweenProperty = "IsHalloween";
+  // 1: the bonus slots play the snap-dots cycle instead of the BonusLevels one.
+  static constexpr std::string_view SnapDotsLevelsProperty = "SnapDotsLevels";
 
   static GameConfig* inst;
 
@@ -48,6 +50,7 @@ class GameConfig : public Component {
   bool useBalancedLevels = false;
   int bonusLevels = 0;
   bool useFlameLevel = false;
+  bool useSnapDotsLevels = false;
   bool useMonetizr = false;
 
   void Awake() override;

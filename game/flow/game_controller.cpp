@@ -16,6 +16,8 @@
 #include "game/dark_mode/dark_mode_controller.h"
 #include "game/flow/game_config.h"
 #include "game/flow/level_content.h"
+#include "game/flow/level_numbering.h"
+#include "game/flow/level_tree_check.h"
 #include "game/flow/section_settings.h"
 #include "game/flow/task_util.h"
 #include "game/publisher_sdk/orvel_sdk.h"
@@ -30,6 +32,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 namespace yoink {
@@ -38,6 +41,9 @@ namespace {
 
 constexpr int kDeepLinkLevel = 80;
 constexpr std::string_view kBonusLevelTitle = "BONUS LEVEL";
+constexpr std::string_view kFlameLevelPath = "BonusLevels/Flame/lv1";
+// "LastBonusLevel" once the flame level was won: it does not come again.
+constexpr std::string_view kFlameLevelDone = "FlameLevel1";
 
 // The play-time milestones that have an attribution token, in minutes.
 constexpr std::array<int, 5> kPlayTimeMilestones = {10, 20, 30, 50, 60};
@@ -62,12 +68,6 @@ void SetShown(const Ref<GameObject>& obj, bool shown) {
 }
 
 // Moves an object's local position to (x, y) with z at 0.
-void PlaceLocal(const Ref<GameObject>& obj, std::optional<float> x, std::optional<float> y) {
-  if (!obj) return;
-  glm::vec3 p = obj->GetTransform().LocalPosition();
-  obj->GetTransform().SetLocalPosition({x.value_or(p.x), y.value_or(p.y), 0.0f});
-}
-
 void EnableButton(const Ref<Button>& b) {
   if (b) b->SetEnabled(true);
 }
@@ -177,6 +177,13 @@ void GameController::Start() {
   HandleDeepLink(url);
 
   currentLevelID = SectionSettings::CurrentLevel();
+  if (currentLevelID < 0 || currentLevelID > SectionSettings::TotalLevel()) {
+    // A damaged or hand-edited save: every level sum and grid position below assumes 0..780.
+    const int kept = std::clamp(currentLevelID, 0, SectionSettings::TotalLevel());
+    GetEngine().GetLog().Warning("GameController: saved current level {} is outside 0..{}; playing level {}",
+                                 currentLevelID, SectionSettings::TotalLevel(), kept);
+    currentLevelID = kept;
+  }
   SectionSettings::SetDarkModeEnabled(false);
   if (newProgressionLevels.empty() && !fileNbs.empty()) {
     try {
@@ -223,7 +230,8 @@ void GameController::HandleDeepLink(const std::string& url) {
 
 void GameController::StartDayAndSession() {
   const LocalDateTime now = GetEngine().GetClock().Now();
-  SectionSettings::SetNbSessionPlayed(SectionSettings::NbSessionPlayed() + 1);
+  const int32_t sessions = SectionSettings::NbSessionPlayed();  // saturates rather than wrapping negative
+  SectionSettings::SetNbSessionPlayed(sessions < std::numeric_limits<int32_t>::max() ? sessions + 1 : sessions);
   if (SectionSettings::FirstOpenDate().empty()) SectionSettings::SetFirstOpenDateTime(now);
   // A saved date that does not parse counts as no date: the launch is not a new day.
   const LocalDateTime previous = SectionSettings::LastOpenDateTime().value_or(now);
@@ -311,12 +319,12 @@ void GameController::OnApplicationQuit() {
 // ---------------------------------------------------------------- loading
 
 int GameController::ResourceNumber(int id) const {
-  if (!GameConfig::inst || GameConfig::inst->balancingVersion < 2) return id <= 400 ? id : id + 19;
+  if (!GameConfig::inst || GameConfig::inst->balancingVersion < 2) return LegacyResourceNumber(id);
   if (id < 1 || static_cast<size_t>(id) > newProgressionLevels.size()) {
     // No list entry for this level: keep the plain numbering rather than reading past the list.
     GetEngine().GetLog().Error("GameController: the progression list has no entry for level {} ({} entries)", id,
                                newProgressionLevels.size());
-    return id <= 400 ? id : id + 19;
+    return LegacyResourceNumber(id);
   }
   return newProgressionLevels[static_cast<size_t>(id - 1)];
 }
@@ -326,8 +334,9 @@ std::string GameController::ChooseBonusLevel() {
   SetLevelTitle(kBonusLevelTitle);
   if (BonusProgressionBar* bar = ProgressBar()) bar->DisableBar();
 
-  // bonusLevels 4: the connect-the-dots cycle, snap-dots 1 to 3 and again.
-  if (GameConfig::inst && GameConfig::inst->bonusLevels == 4) {
+  // The publisher's own switch for the connect-the-dots cycle (snap-dots 1 to 3
+  // and again) takes the place of the bonusLevels cycle.
+  if (GameConfig::inst && GameConfig::inst->useSnapDotsLevels) {
     int s = PrefInt(kSnapProgression, 1);
     if (s < 1 || s > 3) s = 1;
     SetPrefString(SectionSettings::Key::LastBonusLevel, "Snap" + std::to_string(s));
@@ -385,16 +394,19 @@ void GameController::LoadLevel(int id, bool startLevel) {
   const int bonusLevels = config ? config->bonusLevels : 0;
   // The dark series plays its levels without the classic series' bonus levels.
   const bool dark = SectionSettings::DarkModeEnabled();
-  if (!dark && config && config->useFlameLevel && n == 14 && PrefString(SectionSettings::Key::LastBonusLevel) != "FlameLevel1" &&
-      !SectionSettings::BonusLevelEnabled()) {
+  bool flame = false;
+  if (!dark && config && config->useFlameLevel && n == kFlameLevelResource &&
+      PrefString(SectionSettings::Key::LastBonusLevel) != kFlameLevelDone && !SectionSettings::BonusLevelEnabled()) {
     SectionSettings::SetBonusLevelEnabled(true);
     SetLevelTitle(kBonusLevelTitle);
-    path = "BonusLevels/Flame/lv1";
+    path = std::string(kFlameLevelPath);
+    flame = true;
   } else if (!dark && n > 3 && (n - 3) % 5 == 0 && bonusLevels != 0 && !SectionSettings::BonusLevelEnabled()) {
     path = ChooseBonusLevel();
   } else {
     if (BonusProgressionBar* bar = ProgressBar()) {
-      if (n >= 3 && bonusLevels != 0) {
+      // The dark series has no bonus levels, so nothing to count towards.
+      if (!dark && n >= 3 && bonusLevels != 0) {
         bar->EnableBar();
         bar->UpdateBar((n - 3) % 5);
       } else {
@@ -405,9 +417,10 @@ void GameController::LoadLevel(int id, bool startLevel) {
   }
 
   DestroyLevel();
+  playingFlame_ = false;
   GameObject* level = nullptr;
   try {
-    level = GetEngine().GetResources().Instantiate(path, levelParent ? levelParent.Get() : nullptr);
+    level = GetEngine().GetResources().Instantiate(path, levelParent ? levelParent.Get() : nullptr, CheckLevelTree);
   } catch (const std::exception& e) {
     FailToLoad(path, e.what());
     return;
@@ -416,7 +429,8 @@ void GameController::LoadLevel(int id, bool startLevel) {
   currentLevel = Ref<LevelContent>(level->GetComponent<LevelContent>());
   if (!currentLevel) GetEngine().GetLog().Warning("GameController: {} has no LevelContent at its root", path);
   currentLevelID = id;
-  playBeforeLastLevel = id == 779;
+  playBeforeLastLevel = id == kLevelBeforeLast;
+  playingFlame_ = flame;
 
   UpdateRewardedButtons(id);
   LayOutHintAndSkip(id);
@@ -439,7 +453,7 @@ void GameController::FailToLoad(const std::string& path, const std::string& why)
 
 void GameController::UpdateRewardedButtons(int id) {
   const bool ready = OrvelMediation::IsRewardedReady();
-  const bool early = id <= 2;
+  const bool early = FreeHintLevel(id);
   if (ready) {
     SuggestRewarded(early);
     if (GamePlay* hud = Hud()) hud->GrayRVButton(false);
@@ -458,13 +472,18 @@ void GameController::UpdateRewardedButtons(int id) {
   OrvelMediation::Callbacks().OnRewardedAdLoaded += handler;
 }
 
+bool GameController::FreeHintLevel(int id) {
+  // The first two classic levels teach the drag with their hint path shown; the
+  // dark series has no such lesson, so every dark level has its hint button.
+  return id <= 2 && !SectionSettings::DarkModeEnabled();
+}
+
 void GameController::LayOutHintAndSkip(int id) {
   UIController* ui = Ui();
-  if (id <= 2) {
-    if (ui) {
-      SetShown(ui->hintObj, false);
-      PlaceLocal(ui->skipObj, 0.0f, std::nullopt);
-    }
+  // The skip button keeps its own corner at every level: it is anchored to the
+  // HUD's bottom-right, away from the hand that rests at the bottom centre.
+  if (FreeHintLevel(id)) {
+    if (ui) SetShown(ui->hintObj, false);
     if (currentLevel) currentLevel->Hint(true);
     return;
   }
@@ -473,7 +492,6 @@ void GameController::LayOutHintAndSkip(int id) {
   SetShown(ui->skipObj, true);
   SetShown(ui->hintObjAnimated, false);
   SetShown(ui->skipObjAnimated, false);
-  PlaceLocal(ui->skipObj, 130.0f, std::nullopt);
 }
 
 void GameController::DestroyLevel() {
@@ -494,6 +512,8 @@ void GameController::EndPlay() {
 }
 
 void GameController::DoWin() {
+  // A won flame level is done for good, and its win is reported under its own name.
+  if (playingFlame_) SetPrefString(SectionSettings::Key::LastBonusLevel, kFlameLevelDone);
   EndPlay();
   Callback<> staged([this] { OnOutcomeStaged(true); });
   if (currentLevel) currentLevel->Win(staged);
@@ -526,6 +546,13 @@ void GameController::NextLevel() {
   LoadLevel(SectionSettings::DarkModeEnabled() ? SectionSettings::CurrentDarkLevel() : currentLevelID, true);
 }
 
+bool GameController::ResetFlameLevelIfJustPlayed() {
+  if (!playingFlame_) return false;
+  SectionSettings::SetBonusLevelEnabled(false);
+  SetPrefString(SectionSettings::Key::LastBonusLevel, "");
+  return true;
+}
+
 void GameController::RePlayOnWin() {
   if (SectionSettings::DarkModeEnabled()) {
     // The win moved CurrentDarkLevel on to the next dark level; the one just won
@@ -534,10 +561,9 @@ void GameController::RePlayOnWin() {
     LoadLevel(currentLevelID, true);
     return;
   }
-  if (GameConfig::inst && GameConfig::inst->useFlameLevel && currentLevelID == 14) {
-    SectionSettings::SetBonusLevelEnabled(false);
-    SetPrefString(SectionSettings::Key::LastBonusLevel, "");
-    LoadLevel(14, true);
+  // The flame level won: it comes round again under the same level number.
+  if (ResetFlameLevelIfJustPlayed()) {
+    LoadLevel(currentLevelID, true);
     return;
   }
   // A won bonus did not move the level number on: replay the bonus itself.
@@ -550,13 +576,16 @@ void GameController::RePlayOnWin() {
 }
 
 void GameController::RePlayOnLose() {
-  if (GameConfig::inst && GameConfig::inst->useFlameLevel && currentLevelID == 14) {
-    SectionSettings::SetBonusLevelEnabled(false);
-    SetPrefString(SectionSettings::Key::LastBonusLevel, "");
-  } else {
-    RewindBonusLevel();  // a lost bonus is played again, not skipped
-  }
+  // A dark level is replayed as it is: the classic bonus state is not its own.
+  // A lost flame or other bonus level is played again, not skipped.
+  if (!SectionSettings::DarkModeEnabled() && !ResetFlameLevelIfJustPlayed()) RewindBonusLevel();
   LoadLevel(currentLevelID, true);
+}
+
+void GameController::LeaveDarkMode() {
+  if (!SectionSettings::DarkModeEnabled()) return;
+  SectionSettings::SetDarkModeEnabled(false);
+  currentLevelID = SectionSettings::CurrentLevel();
 }
 
 void GameController::DeactivateDarkMode() {

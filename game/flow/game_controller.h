@@ -72,6 +72,13 @@ class GameController : public Component {
   void RePlayOnLose();
   void DestroyLevel();
   void DeactivateDarkMode();
+  // Leaving the dark series (the home screen or the classic page opens): dark
+  // mode goes off and the level number is the classic current level again.
+  void LeaveDarkMode();
+  // The level on screen is the flame bonus level.
+  bool PlayingFlameLevel() const { return playingFlame_; }
+  // Levels whose hint path is shown for free, without a hint button.
+  static bool FreeHintLevel(int id);
   void ActivateMoving();
   void PlaySoundHint();
 
@@ -109,6 +116,10 @@ class GameController : public Component {
   void EndPlay();
   void OnOutcomeStaged(bool won);
   void FailToLoad(const std::string& path, const std::string& why);
+  // When the flame level was just played, a replay brings it back: the bonus
+  // flag clears and "LastBonusLevel" empties. Returns whether it did.
+  bool ResetFlameLevelIfJustPlayed();
+  bool playingFlame_ = false;
   int quitHandler_ = 0;
   Callback<> quitCallback_;
   Callback<OrvelAdInfo> rvSkipLoaded_;  // the handler of the first two levels

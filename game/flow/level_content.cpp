@@ -207,11 +207,14 @@ Routine LevelContent::chaychay(Ref<SkeletonAnimation> nv, float time, bool model
 // ---------------------------------------------------------------- screen scaling
 
 float ScreenRatioToPortrait(const Engine& engine) {
+  // The game is seen through the letterboxed view, not the whole window: a
+  // background scaled to the window would shrink inside the frame of a tall
+  // screen and overflow the view of a wide one.
   const Input* input = engine.GetSystem<Input>();
   if (!input) return 1.0f;
-  const glm::ivec2 size = input->ScreenSize();
-  if (size.x <= 0 || size.y <= 0) return 1.0f;
-  return static_cast<float>(size.x) / static_cast<float>(size.y) / 0.5625f;
+  const ScreenRect view = input->CanvasRect();
+  if (view.w <= 0 || view.h <= 0) return 1.0f;
+  return view.w / view.h / 0.5625f;
 }
 
 void ScaleLevelPlay::Awake() {
@@ -228,10 +231,9 @@ void ScaleScreen::Awake() {
 void GameArea::Describe(TypeBuilder<GameArea>& t) { t.Field("anchorPointObj", &GameArea::anchorPointObj); }
 
 void GameArea::Start() {
-  const Input* input = GetEngine().GetSystem<Input>();
-  if (!input) return;
-  const glm::ivec2 screen = input->ScreenSize();
-  const glm::vec2 size{static_cast<float>(screen.x), std::floor(static_cast<float>(screen.y) / 2.0f)};
+  // Reference-canvas units, like the view it covers the lower half of: the same
+  // zone whatever the window's shape.
+  const glm::vec2 size{kReferenceWidth, std::floor(kReferenceHeight / 2.0f)};
   if (RectTransform* rect = GetComponent<RectTransform>()) rect->SetSizeDelta(size);
   if (BoxCollider2D* box = GetComponent<BoxCollider2D>()) box->size = size;
 }

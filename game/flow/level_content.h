@@ -81,7 +81,7 @@ class ScaleLevelPlay : public Component {
   void Awake() override;
 };
 
-// Stretches its object (a background) to the screen's ratio (when it wakes).
+// Stretches its object (a background) to the game view's ratio (when it wakes).
 class ScaleScreen : public Component {
   YOINK_COMPONENT(ScaleScreen)
  public:
@@ -89,9 +89,9 @@ class ScaleScreen : public Component {
   void Awake() override;
 };
 
-// The touch area of the lower half of the screen, where the anchor point is dropped:
-// at start its rectangle and its 2D box collider take the screen's width and half
-// its height.
+// The touch area of the lower half of the game view, where the anchor point is
+// dropped: at start its rectangle and its 2D box collider take the reference
+// canvas's width and half its height (1080 x 960).
 class GameArea : public Component {
   YOINK_COMPONENT(GameArea)
  public:
@@ -100,7 +100,8 @@ class GameArea : public Component {
   void Start() override;
 };
 
-// r = screen width / screen height / 0.5625: 1 on a 9:16 portrait screen.
+// r = view width / view height / 0.5625 for the letterboxed game view (1 when
+// the view is 9:16, whatever the window's shape).
 float ScreenRatioToPortrait(const Engine& engine);
 
 }  // namespace yoink

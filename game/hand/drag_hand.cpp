@@ -200,15 +200,26 @@ void DragHand::LateUpdate() {
 
 // ---------------------------------------------------------------- contacts
 
+bool DragHand::IsPrize(const GameObject& o) const {
+  // Without a prize of its own (a bare scene), any object named "target" is one.
+  if (!target) return o.Name() == "target";
+  for (const Transform* t = &o.GetTransform(); t; t = t->Parent())
+    if (&t->Owner() == target.Get()) return true;
+  return false;
+}
+
 void DragHand::OnTriggerEnter(const Contact& c) {
   GameObject* other = c.other.Get();
   if (!other) return;
-  if (other->Name() == "target") {
+  // Only the level's prize is taken, tints the arm or hides the hint; the other
+  // objects named "target" are collectibles that the carried prize sweeps up.
+  if (!grabbing_ && IsPrize(*other)) {
+    GameObject* prize = target ? target.Get() : other;
     if (CheckTarget) {
-      Grab(*other);
+      Grab(*prize);
     } else {
       SetArmColor(Color{0, 1, 1, 1});
-      auto* trap = other->GetComponent<TrapGame>();
+      auto* trap = prize->GetComponent<TrapGame>();
       if (!trap || trap->targetTrue) HideHint();
     }
   }
@@ -217,7 +228,7 @@ void DragHand::OnTriggerEnter(const Contact& c) {
 
 void DragHand::OnTriggerExit(const Contact& c) {
   GameObject* other = c.other.Get();
-  if (other && !CheckTarget && other->Name() == "target") SetArmColor(mautay);
+  if (other && !CheckTarget && !grabbing_ && IsPrize(*other)) SetArmColor(mautay);
 }
 
 void DragHand::OnCollisionEnter(const Contact& c) {

@@ -2,8 +2,8 @@
 // DragHand: the player's piece, a hand on the end of a stretchy arm. The player
 // presses anywhere and drags; the hand follows the finger with a physics velocity
 // while its arm (a Rope anchored at the hand's start) pays out and wraps around
-// the level's posts. Releasing over the object named "target" grabs it: the arm
-// becomes a polyline and the hand walks back along it, carrying the target, and
+// the level's posts. Releasing over the level's prize (`target`) grabs it: the arm
+// becomes a polyline and the hand walks back along it, carrying the prize, and
 // the level is won 1 s after it arrives (2 s in a bonus level). Touching a trap
 // (tag "Player" or "Player2"), or a trap crossing the arm on the way back, loses
 // the level 0.5 s later.
@@ -12,8 +12,14 @@
 // walk-back polyline; an ArmMeshRenderer on the same object draws it like the
 // arm), `boxFind` / `boxMoveAgain` (the colliders while dragging / while the
 // pointer is up), `posBoc` (the grip point), `layerTrap`. When the level does
-// not wire them, `Lvme` is the LevelContent above the hand, `target` the level's
-// object named "target", `ObjectHint` and `Tutorial` the level's own.
+// not wire them, `Lvme` is the LevelContent above the hand, `target` the first
+// direct child of the level root named "target", `ObjectHint` and `Tutorial` the
+// level's own.
+//
+// The prize is that one object. Other objects named "target" (the fruit a
+// collector basket must sweep up on its way back) are not grabbed, and passing
+// over them neither tints the arm nor hides the hint. Only a hand with no prize at
+// all (a bare scene) takes any object named "target".
 //
 // The game controller, the screen controller and the sound manager are used
 // when they exist; a hand in a bare scene (tools, tests, the bot) plays the same
@@ -111,6 +117,8 @@ class DragHand : public Component {
   void OnCollisionEnter(const Contact& c) override;
 
  private:
+  // The level's prize: `target` or a part of it (any object named "target" when unset).
+  bool IsPrize(const GameObject& o) const;
   bool LevelBlocked() const;
   void SetLevelBlocked();
   void HideHint();

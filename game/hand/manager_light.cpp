@@ -27,6 +27,7 @@ void ManagerLight::Describe(TypeBuilder<ManagerLight>& t) {
   t.Field("Check", &ManagerLight::Check)
       .Field("mater", &ManagerLight::mater)
       .Field("materStart", &ManagerLight::materStart)
+      .Field("tintAnchors", &ManagerLight::tintAnchors)
       .Field("hand", &ManagerLight::hand)
       .Field("gioihan", &ManagerLight::gioihan)
       .Field("layer", &ManagerLight::layer)
@@ -163,13 +164,14 @@ void InsOutline::On(RopePiece* picedata, ManagerLight* cha) {
   if (!anchor) return;
   anchor_ = anchor;
   sprIns = anchor->GetComponent<SpriteRenderer>();
-  if (sprIns && cha) sprIns->SetColor(cha->mater);
+  tinted_ = sprIns && cha && cha->tintAnchors;
+  if (tinted_) sprIns->SetColor(cha->mater);
 }
 
 void InsOutline::OnDestroy() {
   if (!sprIns) return;
   if (managerMe) {
-    sprIns->SetColor(managerMe->materStart);
+    if (tinted_) sprIns->SetColor(managerMe->materStart);
     managerMe->DeleteNeo(anchor_.Get());
   }
 }

@@ -5,7 +5,8 @@
 //     two pieces;
 //   - raises the limit by 60 when the arm winds round a new anchor while in the
 //     warning band, and lowers it by 60 (never below 70) when an anchor is unwound;
-//   - highlights every anchor the arm is wound round (InsOutline on the piece);
+//   - highlights every anchor the arm is wound round (InsOutline on the piece),
+//     unless `tintAnchors` is off;
 //   - checks every straight piece against the trap layer: a piece that crosses a
 //     trap loses the level, and the manager stops for the rest of the level.
 //
@@ -41,6 +42,9 @@ class ManagerLight : public Component {
   std::vector<Ref<GameObject>> neoSave;   // anchors wound round now, once each
   Color mater = Color::FromBytes(0xA8, 0xD8, 0xFF);
   Color materStart = Color::White();
+  // Whether wound anchors are tinted at all. A level whose anchors show their own
+  // state (the numbered dots of a wrap-dots level) turns it off.
+  bool tintAnchors = true;
   Ref<DragHand> hand;
   Ref<Rope> ropeme;
   int gioihan = kBaseLimit;
@@ -86,6 +90,7 @@ class InsOutline : public Component {
 
  private:
   Ref<GameObject> anchor_;
+  bool tinted_ = false;
 };
 
 }  // namespace yoink

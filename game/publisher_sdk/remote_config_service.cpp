@@ -1,11 +1,15 @@
 #include "game/publisher_sdk/remote_config_service.h"
 
+#include "engine/core/json_limits.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/resources/resources.h"
 #include "game/publisher_sdk/deferred_tasks.h"
 
+#include <fmt/format.h>
+
 #include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -18,20 +22,29 @@ namespace {
 
 constexpr std::string_view kTokenFile = "installation_token";
 
-std::string Shown(const nlohmann::json& v) {
-  std::string s = v.dump();
-  if (s.size() > 80) s = s.substr(0, 77) + "...";
-  return s;
+std::string Shown(const nlohmann::json& v) { return ShownJson(v, 80); }
+
+// A number with no fraction (1.0, -2e3) as a whole number, when it fits 64 bits.
+std::optional<int64_t> WholeOf(double d) {
+  // 2^63 itself does not fit; every double below it with no fraction does.
+  constexpr double kLimit = 9223372036854775808.0;
+  if (!std::isfinite(d) || std::floor(d) != d || d >= kLimit || d < -kLimit) return std::nullopt;
+  return static_cast<int64_t>(d);
 }
 
-// Decimal text of a whole number within 64 bits: an optional '-', then digits only.
+// Decimal text of a whole number within 64 bits: an optional '-', then digits
+// only; or a number with a zero fraction written the JSON way ("1.0", "2e1").
 std::optional<int64_t> ParseWhole(std::string_view text) {
-  if (text.empty()) return std::nullopt;
+  if (text.empty() || text.front() == '+') return std::nullopt;
   int64_t v = 0;
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, v);
-  if (ec != std::errc() || ptr != end || text.front() == '+') return std::nullopt;
-  return v;
+  if (ec == std::errc() && ptr == end) return v;
+  if (ec == std::errc::result_out_of_range && ptr == end) return std::nullopt;
+  double d = 0;
+  auto [dptr, dec] = std::from_chars(text.data(), end, d, std::chars_format::general);
+  if (dec != std::errc() || dptr != end) return std::nullopt;
+  return WholeOf(d);
 }
 
 bool IsToken(std::string_view t) {
@@ -87,6 +100,26 @@ RemoteDefaults RemoteConfigService::DefaultsFromJson(const nlohmann::json& doc, 
   return out;
 }
 
+bool RemoteConfigService::ReadSourceFile(const std::string& path, std::string& text, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot read " + path;
+    return false;
+  }
+  text.assign(kMaxSourceBytes + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (in.bad()) {
+    error = "cannot read " + path;
+    return false;
+  }
+  text.resize(static_cast<size_t>(in.gcount()));
+  if (text.size() > kMaxSourceBytes) {
+    error = fmt::format("{} is larger than {} bytes; not a settings file", path, kMaxSourceBytes);
+    return false;
+  }
+  return true;
+}
+
 void RemoteConfigService::SetFetchSource(std::string path) { sourcePath_ = std::move(path); }
 
 void RemoteConfigService::SetFetchValues(nlohmann::json values) {
@@ -107,19 +140,10 @@ void RemoteConfigService::SetDefaults(RemoteDefaults defaults, RemoteTaskDone do
 bool RemoteConfigService::ReadSource(nlohmann::json& out, std::string& error) const {
   out = nlohmann::json::object();
   if (!sourcePath_.empty()) {
-    std::ifstream in(sourcePath_, std::ios::binary);
-    if (!in) {
-      error = "cannot read " + sourcePath_;
-      return false;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-      error = "cannot read " + sourcePath_;
-      return false;
-    }
+    std::string text;
+    if (!ReadSourceFile(sourcePath_, text, error)) return false;
     try {
-      out = Resources::ParseJson(text.str(), sourcePath_);
+      out = Resources::ParseJson(text, sourcePath_);
     } catch (const std::exception& e) {
       error = e.what();
       return false;
@@ -180,12 +204,19 @@ std::optional<int64_t> RemoteConfigService::AsLong(const nlohmann::json& v) cons
     return static_cast<int64_t>(v.get<uint64_t>());
   }
   if (v.is_number_integer()) return v.get<int64_t>();
-  if (v.is_string()) return ParseWhole(v.get<std::string>());
+  // "Off" sent as 0.0 or false must read as 0, not fall back to a default that
+  // may well be 1 (on).
+  if (v.is_number_float()) return WholeOf(v.get<double>());
+  if (v.is_boolean()) return v.get<bool>() ? 1 : 0;
+  if (v.is_string()) return ParseWhole(v.get_ref<const std::string&>());
   return std::nullopt;
 }
 
 std::optional<std::string> RemoteConfigService::AsText(const nlohmann::json& v) const {
   if (v.is_string()) return v.get<std::string>();
+  // A whole number sent with a zero fraction reads as its integer text (1.0: "1").
+  if (v.is_number_float())
+    if (auto n = WholeOf(v.get<double>())) return std::to_string(*n);
   if (v.is_number() || v.is_boolean()) return v.dump();
   return std::nullopt;
 }

@@ -5,9 +5,10 @@
 // main thread, through the publisher services' deferred tasks.
 //
 // Values are kept as remote configuration keeps them, loosely typed, and read by
-// kind: GetLong reads a whole number (a JSON integer, or text holding one) within
-// 64 bits; GetString reads text (numbers as their decimal text). A value that does
-// not read as asked (wrong type, a number beyond 64 bits, a fraction) is a warning
+// kind: GetLong reads a whole number within 64 bits: a JSON integer, a number with
+// a zero fraction (0.0), a boolean (false 0, true 1) or text holding such a number;
+// GetString reads text (numbers as their decimal text, 1.0 as "1"). A value that
+// does not read as asked (an object, a number beyond 64 bits, a fraction) is a warning
 // naming the file, the key and the value, and the key's default is read instead; a
 // key with neither value nor default reads as 0 or "" with a warning. Nothing throws.
 //
@@ -62,6 +63,13 @@ class RemoteConfigService {
   // dictionary); a value of another kind is a warning and left out.
   static RemoteDefaults LoadDefaults(const Resources& resources, Log& log);
   static RemoteDefaults DefaultsFromJson(const nlohmann::json& doc, const std::string& fileLabel, Log& log);
+
+  // A remote settings file is a few hundred bytes; anything past this is refused
+  // unread (a wrong path such as /dev/zero must not fill the memory).
+  static constexpr size_t kMaxSourceBytes = 1 << 20;
+  // Reads a settings file of at most kMaxSourceBytes into `text`; false with
+  // `error` naming the file when it is missing, unreadable or too large.
+  static bool ReadSourceFile(const std::string& path, std::string& text, std::string& error);
 
   // Where fetches read from: a JSON file of key: value (empty: no file), and values
   // laid over the file's (scenario scripts). Take effect at the next fetch.

@@ -7,6 +7,8 @@
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/flow/game_controller.h"
+#include "game/flow/level_content.h"
 #include "game/flow/section_settings.h"
 #include "game/ui/ui_controller.h"
 
@@ -95,6 +97,12 @@ void DailyRewardPopup::OnOpen() {
   }
   // today < last: the month changed; only day numbers are compared, so nothing moves.
   UpdateContent();
+  // Opened from the HUD, the calendar stands over a live level: the hand waits.
+  GameController* game = GameController::instance;
+  if (game && game->currentLevel && !game->currentLevel->BlockLv && !blockedLevel_) {
+    game->currentLevel->BlockLv = true;
+    blockedLevel_ = game->currentLevel;
+  }
   if (container) GetEngine().Tweens().Scale(container.Get(), 1.0f, 0.5f).SetEase(Ease::OutBack);
   if (UIController::instance) UIController::instance->FadeInPanel();
 }
@@ -125,6 +133,8 @@ void DailyRewardPopup::ClaimReward() {
 
 void DailyRewardPopup::OnClose() {
   SetInt(datePrefKey, GetEngine().GetClock().Now().day);
+  if (blockedLevel_) blockedLevel_->BlockLv = false;
+  blockedLevel_ = {};
   if (UIController::instance) UIController::instance->FadeOutPanel();
   if (container) {
     GetEngine().Tweens().KillTarget(container.Get());

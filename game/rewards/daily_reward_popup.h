@@ -22,6 +22,7 @@
 namespace yoink {
 
 class Image;
+class LevelContent;
 class Text;
 
 enum class RewardType : int32_t { HINT = 0, SKIP = 1, SKIN = 2, ANCHOR = 3 };
@@ -85,6 +86,10 @@ class DailyRewardPopup : public Component {
   // Today's place in the calendar and whether today was already closed (for tests and tools).
   int32_t ProcessId() const;
   bool TodayClaimed() const;
+
+ private:
+  // The level this popup froze on opening, to release on closing.
+  Ref<LevelContent> blockedLevel_;
 };
 
 }  // namespace yoink

@@ -190,13 +190,16 @@ void AddGameCommands(ScenarioCommands& c) {
     a.Expect(0, 1);
     const double speed = a.Count() == 1 ? a.Number(0, "SPEED") : kHintDragSpeed;
     if (speed <= 0) throw ScenarioError("a SPEED above 0 (world units a second)", Quoted(a[0]));
+    if (speed > 1000) throw ScenarioError("a SPEED up to 1000 (world units a second)", Quoted(a[0]));
     return [speed](ScenarioRun& run) {
       Ref<DragHand> hand = run.GameEngine().GetScene().FindObjectOfType<DragHand>();
       if (!hand) throw ScenarioError("a hand in the level on screen", "none");
       const std::vector<BotStep> route = HintRoute(*hand);
       if (route.empty()) throw ScenarioError("a hint path in the level on screen", "none");
-      Input& in = run.GameInput();
       glm::vec2 at(hand->GetTransform().Position());
+      if (std::string why = RouteProblem(route, at, static_cast<float>(speed)); !why.empty())
+        throw ScenarioError("a hint path that can be followed", why);
+      Input& in = run.GameInput();
       run.PointerPress(in.WorldToScreen({at, 0}));
       for (const BotStep& point : route) {
         const int frames = std::max(1, run.FramesFor(glm::length(point.at - at) / speed));

@@ -12,6 +12,7 @@
 #include "game/publisher_sdk/orvel_sdk.h"
 #include "game/shop/shop_with_theme.h"
 #include "game/shop/theme_manager.h"
+#include "game/ui/locked_tap_feedback.h"
 
 #include <string>
 
@@ -167,7 +168,11 @@ void ShopItem::SelectTheme() {
     GetEngine().GetLog().Info("Theme already selected");
     return;
   }
-  if (!acquired) return;  // locked themes only come from the daily gift box
+  if (!acquired) {
+    // Locked themes only come from the daily gift box; the slot shakes its head.
+    if (auto* locked = Object().GetComponent<LockedTapFeedback>()) locked->Play();
+    return;
+  }
   const int32_t previous = SectionSettings::ThemeSelected();
   SectionSettings::SetThemeSelected(ID);
   UpdateThemeItem();

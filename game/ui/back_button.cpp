@@ -17,7 +17,7 @@ namespace {
 
 // Topmost first: the first of these that is open takes the back key. A null
 // method keeps the key from reaching what is below without doing anything: the
-// daily gifts are answered only by claiming them.
+// gift box closes itself once its animation has played.
 struct BackTarget {
   const char* type;
   const char* method;
@@ -38,8 +38,8 @@ constexpr BackTarget kBackTargets[] = {
     {"UnlockMoreLevelPopup", "OnClose"},
     {"PrivacyPolicyPopup", "OnClose"},
     {"CheckGamesPopup", "OnClose"},
+    {"DailyRewardPopup", "OnClose"},
     {"DailyVIPRewardPopup", nullptr},
-    {"DailyRewardPopup", nullptr},
     {"ShopWithTheme", "OnClickBackToHome", ShopOpen},
     {"WinPopup", "OnClickHome"},
     {"LosePopup", "OnClickHome"},

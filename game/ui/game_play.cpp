@@ -367,7 +367,20 @@ void GamePlay::OnClickDailyReward() {
                   "daily reward popup", *this);
 }
 
+bool GamePlay::ShowingLevel() const {
+  if (!Object().ActiveInHierarchy() || !screens::InPlayState()) return false;
+  // A running screen fade is the HUD on its way out (back, shop).
+  UIController* ui = UIController::instance;
+  return !(ui && ui->fadeScreen && ui->fadeScreen->Object().ActiveInHierarchy());
+}
+
 void GamePlay::OpenVIPRewardPopup() {
+  if (!ShowingLevel()) {
+    // The HUD closed (or is closing) before the gift came up: the gift waits for
+    // the next time the HUD opens instead of opening over another screen.
+    SectionSettings::SetDailyVIPRewardClaimed(false);
+    return;
+  }
   screens::CallOn(UIController::instance ? UIController::instance->dailyVipRewardPopup.Get() : nullptr, "OnOpen", "",
                   "daily gift box", *this);
 }

@@ -74,7 +74,12 @@ class GamePlay : public Component {
   void DisplayAnchorButton();
   void ActivateAnchorPoint();
   void DismissAnchorTutorial();
+  // Opens the daily gift box over the level. Due while the HUD is not showing its
+  // level (closed, closing, or the level ended), the gift is left unclaimed for
+  // the next opening of the HUD.
   void OpenVIPRewardPopup();
+  // The HUD is open over a level in play, with no screen change under way.
+  bool ShowingLevel() const;
 
   void Start() override;
 

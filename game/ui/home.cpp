@@ -7,6 +7,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/ads/bridge.h"
 #include "game/audio/sound_manager.h"
 #include "game/flow/game_config.h"
 #include "game/flow/game_controller.h"
@@ -61,6 +62,8 @@ void Home::Describe(TypeBuilder<Home>& t) {
       .Method("OnClickSelectLevel", &Home::OnClickSelectLevel)
       .Method("OnClickShop", &Home::OnClickShop)
       .Method("OnClickDailyReward", &Home::OnClickDailyReward)
+      .Method("OnClickMoreGames", &Home::OnClickMoreGames)
+      .Method("OnClickPrivacy", &Home::OnClickPrivacy)
       .Method("OnSettingButtonClick", &Home::OnSettingButtonClick)
       .Method("OnMusicButtonClick", &Home::OnMusicButtonClick)
       .Method("OnSoundButtonClick", &Home::OnSoundButtonClick)
@@ -72,6 +75,8 @@ void Home::Describe(TypeBuilder<Home>& t) {
 
 void Home::OnOpen() {
   Object().SetActive(true);
+  // The home screen is outside the dark series: PLAY plays the classic level.
+  if (GameController::instance) GameController::instance->LeaveDarkMode();
   if (UIController::instance) UIController::instance->DisplayCrossPromo();
   // Reported once per installation.
   if (SectionSettings::GetBool(SectionSettings::Key::isFirstTime, true)) {
@@ -207,6 +212,20 @@ void Home::ResetZoomSetting() {
       for (TweenAnimation* a : b->GetComponents<TweenAnimation>()) a->Pause();
       b->GetTransform().SetLocalScale(glm::vec3(0.0f));
     }
+  // The version line folds with the group, or it would greet the player the next time home opens.
+  if (versionText) {
+    GetEngine().Tweens().KillTarget(&versionText->Object());
+    versionText->Object().GetTransform().SetLocalScale(glm::vec3(0.0f));
+  }
+}
+
+// The settings group's page buttons: the bridge forwards them to the screen controller's popups.
+void Home::OnClickMoreGames() {
+  if (Bridge* bridge = Bridge::instance(GetScene())) bridge->MoreGame();
+}
+
+void Home::OnClickPrivacy() {
+  if (Bridge* bridge = Bridge::instance(GetScene())) bridge->ShowPrivacyPolicyPopup();
 }
 
 // ---- navigation

@@ -59,6 +59,9 @@ class Home : public Component {
   void OnClickSelectLevel();
   void OnClickShop();
   void OnClickDailyReward();
+  // Open the more-games and privacy popups (settings group).
+  void OnClickMoreGames();
+  void OnClickPrivacy();
   void OnSettingButtonClick();
   void OnMusicButtonClick();
   void OnSoundButtonClick();

@@ -73,7 +73,13 @@ void ListLevel::OnOpen(bool scrollToLast) {
   if (!Object().ActiveInHierarchy()) Object().SetActive(true);
   OrvelAnalytics::NewDesignEvent("level_menu_open", 0);
   if (scrollRect) scrollRect->GetTransform().SetLocalPosition(originalScrollviewPos);
+  // This grid has classic levels only: it is outside the dark series.
+  if (GameController::instance) GameController::instance->LeaveDarkMode();
+  const bool firstBuild = !isInit;
   Init();
+  // The cells take the current theme's look at every opening (a first build has
+  // just drawn them all).
+  if (!firstBuild) UpdateUI();
   screens::SetPlayState(false);
   const int index = scrollToLast ? SectionSettings::TotalLevel()
                                  : (GameController::instance ? GameController::instance->currentLevelID - 1 : 0);

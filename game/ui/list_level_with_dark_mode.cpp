@@ -15,6 +15,8 @@
 #include "game/ui/item_level.h"
 #include "game/ui/screen_links.h"
 
+#include <algorithm>
+
 namespace yoink {
 
 namespace {
@@ -114,9 +116,14 @@ void ListLevelWithDarkMode::OnOpen(bool scrollToLast) {
   if (!firstBuild) UpdateUI();  // a first build has just drawn every cell
   screens::SetPlayState(false);
   GameController* gc = GameController::instance;
-  const int index = scrollToLast ? SectionSettings::TotalLevel() : (gc ? gc->currentLevelID - 1 : 0);
-  level_grid::CenterOnChild(classicScrollRect.Get(), levelUIContainer.Get(), index);
-  level_grid::CenterOnChild(darkScrollRect.Get(), darkLevelUIContainer.Get(), index);
+  // In the dark series the level number is a dark one: the classic page keeps
+  // the classic current level, and the dark page opens on the next dark level
+  // to pass.
+  const int classic = SectionSettings::DarkModeEnabled() || !gc ? SectionSettings::CurrentLevel() : gc->currentLevelID;
+  const int nextDark = std::clamp(SectionSettings::LastDarkLevel() + 1, 1, SectionSettings::TotalLevel());
+  const int last = SectionSettings::TotalLevel();
+  level_grid::CenterOnChild(classicScrollRect.Get(), levelUIContainer.Get(), scrollToLast ? last : classic - 1);
+  level_grid::CenterOnChild(darkScrollRect.Get(), darkLevelUIContainer.Get(), scrollToLast ? last : nextDark - 1);
   OnChangeValue();
 
   if (!TutorialDone() && SectionSettings::LastLevel() >= kTutorialLevel && !SectionSettings::DarkModeEnabled()) {
@@ -176,6 +183,8 @@ Sprite ListLevelWithDarkMode::ClassicBackground(bool locked) const {
 }
 
 void ListLevelWithDarkMode::OpenClassicLevelPanel() {
+  // The classic page is outside the dark series.
+  if (GameController::instance) GameController::instance->LeaveDarkMode();
   const bool done = TutorialDone();
   if (backgroundImage) backgroundImage->SetSprite(ClassicBackground(!done));
   screens::Show(darkBtn, done);

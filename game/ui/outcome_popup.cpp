@@ -4,6 +4,8 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
+#include "engine/render/camera.h"
+#include "engine/render/world_clip.h"
 #include "engine/tween/tween_animation.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/button.h"
@@ -21,6 +23,8 @@
 #include "game/ui/ui_controller.h"
 
 #include <algorithm>
+#include <array>
+#include <glm/common.hpp>
 
 namespace yoink {
 
@@ -37,6 +41,7 @@ void OutcomePopup::Describe(TypeBuilder<OutcomePopup>& t) {
   t.Field("container", &OutcomePopup::container)
       .Field("levelPlay", &OutcomePopup::levelPlay)
       .Field("rootShowLevel", &OutcomePopup::rootShowLevel)
+      .Field("levelFrame", &OutcomePopup::levelFrame)
       .Field("tittleText", &OutcomePopup::tittleText)
       .Field("buttonNextAnimated", &OutcomePopup::buttonNextAnimated)
       .Field("buttonNext", &OutcomePopup::buttonNext)
@@ -105,13 +110,48 @@ void OutcomePopup::ShowLevelView(std::function<void()> onScaled) {
     if (auto* rect = rootShowLevel->GetComponent<RectTransform>()) to = screens::UiToWorld(GetScene(), *rect);
     else to = rootShowLevel->GetTransform().Position();
   }
+  ClipLevelView(holder, true);
   TweenManager& tweens = GetEngine().Tweens();
   tweens.Move(&view->Owner(), to, 0.5f);
   TweenHandle scale = tweens.Scale(&view->Owner(), kLevelViewScale, 0.5f);
   if (onScaled) scale.OnComplete(std::move(onScaled));
 }
 
+void OutcomePopup::ClipLevelView(GameObject* holder, bool on) {
+  if (!on) {
+    if (clippedHolder_)
+      if (auto* clip = clippedHolder_->GetComponent<WorldClip>()) clip->SetEnabled(false);
+    clippedHolder_ = {};
+    return;
+  }
+  if (!holder || !levelFrame) return;
+  const Camera* cam = Camera::Main(GetScene());
+  if (!cam) return;
+  // The window inside the border, from the frame's corners in the UI's world
+  // (origin at the view's bottom-left, y up) to the level's world.
+  const std::array<glm::vec3, 4> c = levelFrame->WorldCorners();
+  const glm::vec2 size = levelFrame->Size();
+  const glm::vec2 inset = levelFrame->SizeDelta() * 0.5f;
+  const glm::vec2 lo(std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y));
+  const glm::vec2 hi(std::max(c[0].x, c[2].x), std::max(c[0].y, c[2].y));
+  const glm::vec2 border = size.x > 0 && size.y > 0 ? (hi - lo) * glm::clamp(inset / size, 0.0f, 0.5f) : glm::vec2(0);
+  const Rect& v = cam->Viewport();
+  auto toWorld = [&](glm::vec2 ui) { return glm::vec2(cam->ScreenToWorld({v.x + ui.x, v.y + v.h - ui.y})); };
+  const glm::vec2 a = toWorld(lo + border), b = toWorld(hi - border);
+  auto* clip = holder->GetComponent<WorldClip>();
+  if (!clip) clip = holder->AddComponent<WorldClip>();
+  clip->min = glm::min(a, b);
+  clip->max = glm::max(a, b);
+  clip->SetEnabled(true);
+  clippedHolder_ = holder;
+}
+
+void OutcomePopup::OnDisable() { ClipLevelView(nullptr, false); }
+
 void OutcomePopup::CheckRateLater() {
+  // The rate prompt goes by the classic level number: a dark level's number is
+  // another series' and would spend the classic offer.
+  if (SectionSettings::DarkModeEnabled()) return;
   Component* rate = screens::FindByTypeName(GetScene(), "RateController");
   if (!rate) return;
   Ref<Component> r(rate);

@@ -15,6 +15,7 @@
 namespace yoink {
 
 class Button;
+class RectTransform;
 class CanvasGroup;
 class Text;
 
@@ -28,6 +29,10 @@ class OutcomePopup : public Component {
   // controller's level parent.
   Ref<GameObject> levelPlay;
   Ref<GameObject> rootShowLevel;
+  // The frame the level view is seen through: while the popup shows, the view is
+  // drawn only inside the frame's window (its rectangle less the border the frame
+  // draws round it, half its size delta on each side). None: no clipping.
+  Ref<RectTransform> levelFrame;
   Ref<Text> tittleText;
   Ref<Button> buttonNextAnimated;
   Ref<Button> buttonNext;
@@ -55,11 +60,17 @@ class OutcomePopup : public Component {
   // Moves the finished level into the frame; `onScaled` runs when it is there.
   void ShowLevelView(std::function<void()> onScaled);
   void CheckRateLater();
+  void OnDisable() override;
   void HideButtons();
   void Replay(bool won);
   void BackToGrid(bool musicFirst);
   virtual void BeforeNextLevel() {}
   virtual void Close() = 0;
+
+ private:
+  // Clips the level holder's drawing to the frame's window; false lets it go.
+  void ClipLevelView(GameObject* holder, bool on);
+  Ref<GameObject> clippedHolder_;
 };
 
 }  // namespace yoink

@@ -16,7 +16,9 @@
 #include "game/ui/item_level.h"
 #include "game/ui/loading_ads_popup.h"
 #include "game/ui/loading_screen.h"
+#include "game/ui/locked_tap_feedback.h"
 #include "game/ui/panel_popups.h"
+#include "game/ui/save_problem_notice.h"
 #include "game/ui/video_icon_bouncer.h"
 
 namespace yoink {
@@ -34,10 +36,12 @@ void RegisterUiScreenComponents(ComponentRegistry& registry) {
   registry.Register<VideoIconBouncer>();
   registry.Register<BaseButton>();
   registry.Register<IconShaker>();
+  registry.Register<LockedTapFeedback>();
   registry.Register<CrossAdsEvent>();
   registry.Register<SkipLevelsPopup>();
   registry.Register<UnlockMoreLevelPopup>();
   registry.Register<PrivacyPolicyPopup>();
+  registry.Register<SaveProblemNotice>();
   registry.Register<CheckGamesPopup>();
   registry.Register<BackButton>();
   registry.Register<LoadingAdsPopup>();

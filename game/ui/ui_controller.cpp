@@ -83,6 +83,7 @@ void UIController::Describe(TypeBuilder<UIController>& t) {
       .Method("ShowCheckGamesPopup", &UIController::ShowCheckGamesPopup)
       .Method("ShowUnlockMoreLvlPopup", &UIController::ShowUnlockMoreLvlPopup)
       .Method("ShowSkipLevelsPopup", &UIController::ShowSkipLevelsPopup)
+      .Method("ShowPrivacyPolicyPopup", &UIController::ShowPrivacyPolicyPopup)
       .Method("SkipLevels", &UIController::SkipLevels);
 }
 
@@ -94,6 +95,7 @@ void UIController::Awake() {
   // The bridge forwards these screen operations to us.
   if (Bridge* bridge = Bridge::instance(GetScene())) {
     bridge->onMoreGame += Callback<>::Member(this, &UIController::ShowCheckGamesPopup);
+    bridge->onShowPrivacyPolicyPopup += Callback<>::Member(this, &UIController::ShowPrivacyPolicyPopup);
     bridge->onSkipLevels += Callback<>::Member(this, &UIController::SkipLevels);
   }
 }
@@ -102,6 +104,7 @@ void UIController::OnDestroy() {
   if (instance != this) return;
   if (Bridge* bridge = Bridge::instance()) {
     bridge->onMoreGame -= Callback<>::Member(this, &UIController::ShowCheckGamesPopup);
+    bridge->onShowPrivacyPolicyPopup -= Callback<>::Member(this, &UIController::ShowPrivacyPolicyPopup);
     bridge->onSkipLevels -= Callback<>::Member(this, &UIController::SkipLevels);
   }
   if (waitingForConsent_) OrvelUserConsent::GDPRCallbacks().OnInitialized -= Callback<bool>::Member(this, &UIController::InitGame);
@@ -313,15 +316,24 @@ void OpenPopup(const Ref<GameObject>& popup, std::string_view type, Engine& engi
 void UIController::ShowCheckGamesPopup() { OpenPopup(checkGamesPopup, "check-games popup", GetEngine()); }
 void UIController::ShowUnlockMoreLvlPopup() { OpenPopup(unlockMoreLvlPopup, "unlock-more popup", GetEngine()); }
 void UIController::ShowSkipLevelsPopup() { OpenPopup(skipLevelsPopup, "skip-levels popup", GetEngine()); }
+void UIController::ShowPrivacyPolicyPopup() { OpenPopup(privacyPolicyPopup, "privacy popup", GetEngine()); }
 
 void UIController::SkipLevels() {
+  // Offered on the win popup, where the level number has already moved on past
+  // the level just won: the skip moves it ten further, never past the last level.
   GameController* game = GameController::instance;
   const int base = game ? game->currentLevelID : SectionSettings::CurrentLevel();
-  SectionSettings::SetCurrentLevel(base + kSkippedLevels);
-  SectionSettings::SetLastLevel(std::clamp(SectionSettings::CurrentLevel(), 0, SectionSettings::TotalLevel()));
-  const int current = SectionSettings::CurrentLevel();
+  const int target = std::clamp(base + kSkippedLevels, 0, SectionSettings::TotalLevel());
+  SectionSettings::SetCurrentLevel(target);
+  // Skipping from an older level never closes levels already open.
+  SectionSettings::SetLastLevel(std::max(SectionSettings::LastLevel(), target));
+  if (game) {
+    game->currentLevelID = target;
+    // Landing on the last level, which is still to be played: Next plays it.
+    if (target == SectionSettings::TotalLevel()) game->playBeforeLastLevel = true;
+  }
   if (listLevel)
-    for (int id = current - kSkippedLevels; id <= current; ++id) listLevel->UpdateCurrentLevel(id);
+    for (int id = target - kSkippedLevels; id <= target; ++id) listLevel->UpdateCurrentLevel(id);
   if (skipLevelsPopup && !CallByName(*skipLevelsPopup, "OnClose")) skipLevelsPopup->SetActive(false);
   if (winPopup) winPopup->OnClickNextLevel();
 }

@@ -90,6 +90,7 @@ class UIController : public Component {
   void ShowCheckGamesPopup();
   void ShowUnlockMoreLvlPopup();
   void ShowSkipLevelsPopup();
+  void ShowPrivacyPolicyPopup();
   void SkipLevels();
 
   void Awake() override;

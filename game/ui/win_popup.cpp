@@ -87,10 +87,9 @@ void WinPopup::OnClickNextLevel() {
 }
 
 void WinPopup::BeforeNextLevel() {
-  // The flame bonus level stands before level 15: once won it is done for good.
+  // The flame bonus level stands before level 14: once won it is done for good.
   GameController* gc = GameController::instance;
-  if (gc && gc->currentLevelID == 14 && GameConfig::inst && GameConfig::inst->useFlameLevel &&
-      SectionSettings::BonusLevelEnabled()) {
+  if (gc && gc->PlayingFlameLevel() && SectionSettings::BonusLevelEnabled()) {
     if (PreferenceStore* prefs = SectionSettings::BoundStore()) prefs->SetString(SectionSettings::Key::LastBonusLevel, "FlameLevel1");
     SectionSettings::SetBonusLevelEnabled(false);
   }

@@ -61,6 +61,7 @@ struct GenLevel {
   nlohmann::json doc;               // the level file
   std::vector<Mechanic> mechanics;  // what the bands use, bottom to top
   std::string kit;                  // the dressing kit's name
+  std::string recipe;               // the recipe it was laid out from
 };
 
 GenLevel Generate(const GenParams& p);

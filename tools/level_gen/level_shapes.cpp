@@ -1,5 +1,7 @@
 #include "tools/level_gen/level_shapes.h"
 
+#include "tools/level_gen/level_frame.h"
+
 #include <glm/geometric.hpp>
 
 #include <cmath>
@@ -13,37 +15,6 @@ namespace yoink::levelgen {
 using nlohmann::json;
 
 namespace {
-
-// A 2D placement: world = o + ax * x + ay * y.
-struct Frame {
-  glm::vec2 o{0.0f}, ax{1, 0}, ay{0, 1};
-  glm::vec2 Apply(glm::vec2 p) const { return o + ax * p.x + ay * p.y; }
-  glm::vec2 Linear(glm::vec2 p) const { return ax * p.x + ay * p.y; }
-  float Scale() const { return std::max(glm::length(ax), glm::length(ay)); }
-};
-
-glm::vec2 Vec(const json& v, glm::vec2 fallback = {0, 0}) {
-  if (!v.is_array() || v.size() < 2 || !v[0].is_number() || !v[1].is_number()) return fallback;
-  return {v[0].get<float>(), v[1].get<float>()};
-}
-
-Frame Local(const Frame& parent, const json& node) {
-  glm::vec2 pos = Vec(node.value("position", json()));
-  float rot = node.value("rotation", json(0)).is_number() ? node.value("rotation", 0.0f) : 0.0f;
-  glm::vec2 scale{1, 1};
-  if (auto it = node.find("scale"); it != node.end()) {
-    if (it->is_number()) scale = {it->get<float>(), it->get<float>()};
-    else scale = Vec(*it, {1, 1});
-  }
-  float a = glm::radians(rot);
-  glm::vec2 ax{std::cos(a) * scale.x, std::sin(a) * scale.x};
-  glm::vec2 ay{-std::sin(a) * scale.y, std::cos(a) * scale.y};
-  Frame f;
-  f.o = parent.Apply(pos);
-  f.ax = parent.Linear(ax);
-  f.ay = parent.Linear(ay);
-  return f;
-}
 
 class Reader {
  public:

@@ -133,7 +133,7 @@ bool MakeOne(const Slot& slot, unsigned long long baseSeed, bool ease, unsigned 
     if (kept++ > 0 && score >= row.score) continue;
     best = g.doc;
     row = Measured{slot.resource, ease ? "balanced" : "", p.seed, p.difficulty, score, r.trials, r.length, r.wraps,
-                   r.waited, Mechanics(g.mechanics), g.kit, slot.series};
+                   r.waited, Mechanics(g.mechanics), g.kit, slot.series, g.recipe};
   }
   if (kept == 0) return false;
   if (!WriteFile(outFile, LevelText(best))) {
@@ -235,7 +235,11 @@ int main(int argc, char** argv) {
 
   auto* validate = app.add_subcommand("validate", "Check every reachable level");
   bool quiet = false;
+  int validateFrom = 0, validateTo = 0, validateEvery = 1;
   validate->add_flag("--quiet", quiet);
+  validate->add_option("--from", validateFrom, "Check levels from this level number on (the series-wide rules still see all)");
+  validate->add_option("--to", validateTo, "Check levels up to this level number");
+  validate->add_option("--every", validateEvery, "Play only every n-th level")->check(CLI::PositiveNumber);
 
   auto* shots = app.add_subcommand("shots", "Play levels and save start, drag and win pictures");
   std::string shotList, shotDir;
@@ -368,7 +372,7 @@ int main(int argc, char** argv) {
           r.wraps = hint.maxWraps;
           r.waited = hint.waited;
         }
-        Measured m{n, "", 0, 0, DifficultyScore(r), r.trials, r.length, r.wraps, r.waited, "hand", "hand"};
+        Measured m{n, "", 0, 0, DifficultyScore(r), r.trials, r.length, r.wraps, r.waited, "hand", "hand", kSeries, ""};
         out << CsvLine(m);
         std::cout << fmt::format("lv{} {:.2f} {} trials={}\n", n, m.score, r.won ? "solved" : "not solved", r.trials) << std::flush;
       }
@@ -523,8 +527,11 @@ int main(int argc, char** argv) {
     if (*validate) {
       ValidateOptions vo;
       vo.contentDir = contentDir;
+      vo.firstLevel = validateFrom;
+      vo.lastLevel = validateTo;
+      vo.playEvery = validateEvery;
       ValidateReport r = Validate(vo, quiet ? nullptr : &std::cout);
-      std::cout << FormatReport(r.similarity);
+      std::cout << FormatReport(r.similarity) << FormatFigures(r);
       for (const std::string& e : r.errors) std::cout << "ERROR " << e << "\n";
       std::cout << fmt::format("{} resources, {} played by the bot (hint path and straight drag), bot {:.1f}s CPU, total {:.1f}s CPU, {} errors\n",
                                r.resources, r.played, r.botCpuSeconds, r.totalCpuSeconds, r.errors.size());

@@ -76,11 +76,11 @@ Slot PlanSlot(int resource, int series) {
   return s;
 }
 
-std::string CsvHeader() { return "resource,variant,seed,target,score,trials,length,wraps,waited,mechanics,kit,series\n"; }
+std::string CsvHeader() { return "resource,variant,seed,target,score,trials,length,wraps,waited,mechanics,kit,series,recipe\n"; }
 
 std::string CsvLine(const Measured& m) {
-  return fmt::format("{},{},{},{:.3f},{:.3f},{},{:.2f},{},{:.2f},{},{},{}\n", m.resource, m.variant, m.seed, m.target,
-                     m.score, m.trials, m.length, m.wraps, m.waited, m.mechanics, m.kit, m.series);
+  return fmt::format("{},{},{},{:.3f},{:.3f},{},{:.2f},{},{:.2f},{},{},{},{}\n", m.resource, m.variant, m.seed, m.target,
+                     m.score, m.trials, m.length, m.wraps, m.waited, m.mechanics, m.kit, m.series, m.recipe);
 }
 
 std::vector<Measured> ReadCsv(const std::string& file, std::vector<std::string>& errors) {
@@ -96,8 +96,8 @@ std::vector<Measured> ReadCsv(const std::string& file, std::vector<std::string>&
     ++n;
     if (line.empty() || line.rfind("resource,", 0) == 0) continue;
     std::vector<std::string> f = Split(line, ',');
-    if (f.size() != 11 && f.size() != 12) {
-      errors.push_back(fmt::format("{}: line {}: expected 11 or 12 fields, found {}", file, n, f.size()));
+    if (f.size() < 11 || f.size() > 13) {
+      errors.push_back(fmt::format("{}: line {}: expected 11 to 13 fields, found {}", file, n, f.size()));
       continue;
     }
     try {
@@ -114,6 +114,7 @@ std::vector<Measured> ReadCsv(const std::string& file, std::vector<std::string>&
       m.mechanics = f[9];
       m.kit = f[10];
       m.series = f.size() > 11 ? std::stoi(f[11]) : 1;
+      if (f.size() > 12) m.recipe = f[12];
       out.push_back(m);
     } catch (const std::exception&) {
       errors.push_back(fmt::format("{}: line {}: a number field holds \"{}\"", file, n, line));

@@ -46,6 +46,7 @@ struct Measured {
   std::string mechanics;              // names joined by '+'
   std::string kit;
   int series = kSeries;               // the series it was made in (1 where the row has no such field)
+  std::string recipe;                 // the recipe it was made from ("" for older rows and hand-made levels)
 };
 std::string CsvHeader();
 std::string CsvLine(const Measured& m);

@@ -55,12 +55,14 @@ LevelSignature Signature(const nlohmann::json& level, const std::string& name, c
   return sig;
 }
 
-float Similarity(const LevelSignature& a, const LevelSignature& b) {
+namespace {
+
+float Compare(const LevelSignature& a, const LevelSignature& b, float matchWithin, float routeScale) {
   std::vector<bool> used(b.pieces.size(), false);
   size_t matched = 0;
   for (const auto& [kind, at] : a.pieces) {
     size_t best = SIZE_MAX;
-    float bestD = 1.0f;
+    float bestD = matchWithin;
     for (size_t j = 0; j < b.pieces.size(); ++j) {
       if (used[j] || b.pieces[j].first != kind) continue;
       float d = glm::length(b.pieces[j].second - at);
@@ -79,8 +81,38 @@ float Similarity(const LevelSignature& a, const LevelSignature& b) {
   float d = 0;
   for (size_t i = 0; i < kRoutePoints; ++i) d += glm::length(a.route[i] - b.route[i]);
   d /= kRoutePoints;
-  float route = std::max(0.0f, 1.0f - d / 2.0f);
+  float route = std::max(0.0f, 1.0f - d / routeScale);
   return 0.6f * layout + 0.4f * route;
+}
+
+}  // namespace
+
+float Similarity(const LevelSignature& a, const LevelSignature& b) { return Compare(a, b, 1.0f, 2.0f); }
+float LooseSimilarity(const LevelSignature& a, const LevelSignature& b) { return Compare(a, b, 2.5f, 4.0f); }
+
+bool SamePieces(const LevelSignature& a, const LevelSignature& b) {
+  if (a.pieces.size() != b.pieces.size()) return false;
+  std::vector<std::string> ka, kb;
+  for (const auto& p : a.pieces) ka.push_back(p.first);
+  for (const auto& p : b.pieces) kb.push_back(p.first);
+  std::sort(ka.begin(), ka.end());
+  std::sort(kb.begin(), kb.end());
+  return ka == kb;
+}
+
+std::string NearDuplicate(const LevelSignature& a, const LevelSignature& b, float* similarity) {
+  float s = Similarity(a, b);
+  if (similarity) *similarity = s;
+  if (s >= kNearDuplicate) return "position";
+  const bool sameRecipe = !a.recipe.empty() && a.recipe == b.recipe;
+  const bool samePieces = SamePieces(a, b);
+  if (!sameRecipe && !samePieces) return "";
+  float loose = LooseSimilarity(a, b);
+  if (similarity) *similarity = loose;
+  if (samePieces && loose >= kSameIdea) return "same pieces";
+  if (sameRecipe && loose >= kSameRecipe) return "same recipe";
+  if (similarity) *similarity = s;
+  return "";
 }
 
 SimilarityReport CompareAll(const std::vector<LevelSignature>& sigs,
@@ -91,11 +123,16 @@ SimilarityReport CompareAll(const std::vector<LevelSignature>& sigs,
   for (size_t i = 0; i < sigs.size(); ++i)
     for (size_t j = i + 1; j < sigs.size(); ++j) {
       if (sameLevel && sameLevel(sigs[i].name, sigs[j].name)) continue;
-      float s = Similarity(sigs[i], sigs[j]);
+      float s = Similarity(sigs[i], sigs[j]), why = 0;
       ++r.pairs;
       r.histogram[std::min<size_t>(9, static_cast<size_t>(s * 10))]++;
-      SimilarPair p{sigs[i].name, sigs[j].name, s};
-      if (s >= kNearDuplicate) r.duplicates.push_back(p);
+      SimilarPair p{sigs[i].name, sigs[j].name, s, ""};
+      p.why = NearDuplicate(sigs[i], sigs[j], &why);
+      if (!p.why.empty()) {
+        p.similarity = why;
+        r.duplicates.push_back(p);
+        continue;
+      }
       if (r.closest.size() < 8 || s > r.closest.back().similarity) {
         r.closest.push_back(p);
         std::sort(r.closest.begin(), r.closest.end(),
@@ -114,7 +151,8 @@ std::string FormatReport(const SimilarityReport& r) {
   out += "\n  closest:";
   for (const SimilarPair& p : r.closest) out += fmt::format(" {}~{} {:.2f};", p.a, p.b, p.similarity);
   out += "\n";
-  for (const SimilarPair& p : r.duplicates) out += fmt::format("  near-duplicate: {} and {} ({:.2f})\n", p.a, p.b, p.similarity);
+  for (const SimilarPair& p : r.duplicates)
+    out += fmt::format("  near-duplicate: {} and {} ({}, {:.2f})\n", p.a, p.b, p.why, p.similarity);
   return out;
 }
 

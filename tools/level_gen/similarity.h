@@ -12,7 +12,12 @@
 //             spaced along its length;
 //   similarity = 0.6 layout + 0.4 route, in [0, 1].
 //
-// Two levels are near-duplicates when their similarity is 0.85 or more.
+// Two levels are near-duplicates when their similarity is 0.85 or more. Ideas
+// are compared as well as places: two levels with the same gameplay pieces (the
+// same count of each kind) are near-duplicates when their loose similarity (the
+// same formula with pieces matched up to 2.5 units apart and routes compared
+// over 4 units) reaches 0.85, and two made from the same recipe when it reaches
+// 0.75: a lone door moved a little is the same lone door.
 
 #include <nlohmann/json.hpp>
 #include <glm/vec2.hpp>
@@ -28,14 +33,24 @@ struct LevelSignature {
   std::string name;
   std::vector<std::pair<std::string, glm::vec2>> pieces;
   std::vector<glm::vec2> route;      // 16 points
+  std::string recipe;                // the recipe it was made from ("" for a hand-made level)
 };
 
 LevelSignature Signature(const nlohmann::json& level, const std::string& name, const std::string& contentDir);
 float Similarity(const LevelSignature& a, const LevelSignature& b);
+float LooseSimilarity(const LevelSignature& a, const LevelSignature& b);
+// The same count of each kind of gameplay piece.
+bool SamePieces(const LevelSignature& a, const LevelSignature& b);
+constexpr float kSameIdea = 0.85f;     // loose similarity of two levels with the same pieces
+constexpr float kSameRecipe = 0.75f;   // loose similarity of two levels of one recipe
+
+// Why two levels count as near-duplicates, or "" when they do not.
+std::string NearDuplicate(const LevelSignature& a, const LevelSignature& b, float* similarity = nullptr);
 
 struct SimilarPair {
   std::string a, b;
   float similarity = 0;
+  std::string why;                     // "position", "same pieces", "same recipe"
 };
 
 struct SimilarityReport {

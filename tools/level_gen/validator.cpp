@@ -5,9 +5,14 @@
 #include "engine/scenario/game_host.h"
 #include "game/bot/bot.h"
 #include "game/flow/game_controller.h"
+#include "game/flow/level_tree_check.h"
 #include "game/game_components.h"
 #include "game/hand/hand_components.h"
 #include "tools/level_gen/content_files.h"
+#include "tools/level_gen/layout_checks.h"
+#include "tools/level_gen/level_pictures.h"
+#include "tools/level_gen/level_shapes.h"
+#include "tools/level_gen/series.h"
 
 #include <fmt/format.h>
 
@@ -48,7 +53,7 @@ std::string LoadOnly(const std::string& path, const std::string& contentDir) {
     s.withAudio = false;
     s.withRenderer = false;
     host.Boot(s);
-    host.GetEngine()->GetResources().Instantiate(path);
+    host.GetEngine()->GetResources().Instantiate(path, nullptr, CheckLevelTree);
     host.GetEngine()->Step(1.0f / 60.0f);
   } catch (const std::exception& e) {
     return e.what();
@@ -106,6 +111,11 @@ Numbering ReadNumbering(const std::string& contentDirIn) {
             }
             if (c.contains("fileNbs") && c["fileNbs"].is_string()) listPath = c["fileNbs"];
           }
+        for (const json& c : node.value("components", json::array()))
+          if (c.value("type", "") == "GameConfig" && c.contains("balancingVersion")) {
+            if (c["balancingVersion"].is_number_integer()) n.balancingVersion = c["balancingVersion"].get<int>();
+            else n.errors.push_back(fmt::format("{}: GameConfig.balancingVersion: expected a whole number, found {}", mainFile, c["balancingVersion"].dump()));
+          }
         for (const json& ch : node.value("children", json::array())) walk(ch);
       };
       walk(doc);
@@ -147,66 +157,280 @@ std::vector<Reachable> ReachablePaths(const Numbering& n) {
   return out;
 }
 
-ValidateReport Validate(const ValidateOptions& o, std::ostream* log) {
+int PlayedResource(const Numbering& n, int id) {
+  if (n.balancingVersion >= 2 && id >= 1 && static_cast<size_t>(id) <= n.progression.size())
+    return n.progression[static_cast<size_t>(id - 1)];
+  return id <= 400 ? id : id + 19;
+}
+
+namespace {
+
+void Fault(ValidateReport& rep, const std::string& rule, const std::string& text) {
+  rep.errors.push_back(text);
+  rep.faultsByRule[rule]++;
+}
+
+// The hint path's points as drag steps, holds included.
+std::vector<BotStep> HintSteps(const json& level) {
+  std::vector<BotStep> out;
+  for (const json& c : level.value("children", json::array())) {
+    if (c.value("name", "") != "Hint") continue;
+    for (const json& p : c.value("children", json::array())) {
+      const json& at = p.value("position", json());
+      if (!at.is_array() || at.size() < 2) continue;
+      out.push_back({{at[0].get<float>(), at[1].get<float>()}, HoldSecondsInName(p.value("name", ""))});
+    }
+  }
+  return out;
+}
+
+// The gadget kinds a level shows: the gadget prefabs it places and the saw on its rail.
+std::set<std::string> GadgetKinds(const json& level) {
+  std::set<std::string> out;
+  for (const json& c : level.value("children", json::array())) {
+    std::string p = c.value("prefab", "");
+    if (p.rfind("Prefabs/Gadgets/", 0) == 0 || p == "Prefabs/Objects/Trap_Saw") {
+      std::string kind = p.substr(p.rfind('/') + 1);
+      if (kind != "AnchorPointTarget" && kind != "GameArea") out.insert(kind);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+// Every gadget prefab the game has, by the names GadgetKinds gives.
+std::vector<std::string> AllGadgetKinds(const std::string& dir) {
+  std::vector<std::string> out{"Trap_Saw"};
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(fs::path(dir) / "Prefabs" / "Gadgets", ec)) {
+    if (e.path().extension() != ".json") continue;
+    std::string kind = e.path().stem().string();
+    if (kind == "AnchorPointTarget" || kind == "GameArea") continue;
+    if (e.path().stem().string().find('.') != std::string::npos) continue;  // animations
+    out.push_back(kind);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+ValidateReport Validate(const ValidateOptions& given, std::ostream* log) {
   const std::clock_t c0 = std::clock();
+  ValidateOptions o = given;
+  if (!o.strict) {
+    o.straightSpeeds = {BotOptions{}.dragSpeed};
+    o.straightWaits.clear();
+    o.singlePostAfter = kTotalLevels;
+    o.variety = false;
+  }
   ValidateReport rep;
   const std::string dir = ContentDirOr(o.contentDir);
   Numbering numbering = ReadNumbering(dir);
-  rep.errors = numbering.errors;
+  for (const std::string& e : numbering.errors) Fault(rep, "numbering", e);
+  // The recipes the generated levels were made from.
+  std::map<int, std::string> recipeOf;
+  {
+    std::string csv = o.measuredCsv.empty() ? dir + "/../tools/level_gen/measured.csv" : o.measuredCsv;
+    std::vector<std::string> csvErrors;
+    if (fs::exists(csv))
+      for (const Measured& m : ReadCsv(csv, csvErrors))
+        if (m.variant.empty()) recipeOf[m.resource] = m.recipe;
+  }
   std::vector<LevelSignature> sigs;
+  std::map<std::string, std::set<std::string>> gadgetsOf;  // path -> gadget kinds
+  int timedLevels = 0;
+  (void)timedLevels;
   for (const Reachable& r : ReachablePaths(numbering)) {
+    const bool inRange = (o.firstLevel == 0 || r.firstLevel >= o.firstLevel) && (o.lastLevel == 0 || r.firstLevel <= o.lastLevel);
+    if (!inRange && !o.similarity) continue;
     ++rep.resources;
     const std::string file = dir + "/" + r.path + ".json";
     if (!fs::exists(file)) {
-      rep.errors.push_back(fmt::format("{}: missing (reached from level {})", r.path, r.firstLevel));
+      Fault(rep, "missing", fmt::format("{}: missing (reached from level {})", r.path, r.firstLevel));
       continue;
     }
-    // The level's layout and route, for the near-duplicate check.
-    auto addSignature = [&] {
+    json doc;
+    {
       std::string text;
       try {
-        if (ReadWholeFile(file, text)) sigs.push_back(Signature(json::parse(text), r.path, dir));
+        if (!ReadWholeFile(file, text)) throw std::runtime_error("cannot be read");
+        doc = json::parse(text);
       } catch (const std::exception& e) {
-        rep.errors.push_back(fmt::format("{}: {}", r.path, e.what()));
+        Fault(rep, "load", fmt::format("{}: {}", r.path, e.what()));
+        continue;
       }
-    };
+    }
+    if (r.playable) {
+      gadgetsOf[r.path] = GadgetKinds(doc);
+      if (o.similarity) {
+        try {
+          LevelSignature sig = Signature(doc, r.path, dir);
+          if (r.path.rfind("Level/", 0) == 0) {
+            int res = std::stoi(r.path.substr(r.path.rfind("lv") + 2));
+            if (recipeOf.count(res)) sig.recipe = recipeOf[res];
+          }
+          sigs.push_back(std::move(sig));
+        } catch (const std::exception& e) {
+          Fault(rep, "load", fmt::format("{}: {}", r.path, e.what()));
+        }
+      }
+    }
+    if (!inRange) continue;
     const bool sampledOut = o.playEvery > 1 && rep.resources % o.playEvery != 0;
     if (!r.playable || sampledOut) {
       std::string err = LoadOnly(r.path, o.contentDir);
-      if (!err.empty()) rep.errors.push_back(fmt::format("{}: {}", r.path, err));
+      if (!err.empty()) Fault(rep, "load", fmt::format("{}: {}", r.path, err));
       if (log) *log << r.path << (err.empty() ? " loads" : " load error") << "\n";
-      if (r.playable && o.similarity) addSignature();
       continue;
     }
     ++rep.played;
+    // The start picture's layout.
+    if (o.strict) try {
+      for (const LayoutFault& f : LayoutFaults(ReadPictures(doc, r.path, dir)))
+        Fault(rep, "layout-" + f.rule, fmt::format("{}: {}", r.path, f.detail));
+    } catch (const std::exception& e) {
+      Fault(rep, "load", fmt::format("{}: {}", r.path, e.what()));
+    }
+    LevelShapes shapes;
+    try {
+      shapes = ReadShapes(doc, r.path, dir);
+    } catch (const std::exception& e) {
+      Fault(rep, "load", fmt::format("{}: {}", r.path, e.what()));
+      continue;
+    }
+    const std::vector<BotStep> hint = HintSteps(doc);
+    Thought thought = MeasureThought(shapes, hint);
+    if (o.strict)
+      for (const std::string& post : thought.loops)
+        Fault(rep, "hint-loop", fmt::format("{}: the hint path circles {} completely", r.path, post));
+    if (r.path.rfind("Level/", 0) == 0) rep.thought[r.firstLevel] = thought;
+
     BotOptions bo;
     bo.contentDir = o.contentDir;
     bo.timeLimit = 15.0f;
     BotLevel level{r.path, r.path, "", "", {}, false};
     BotResult won = PlayLevel(level, bo);
     rep.botCpuSeconds += won.cpuSeconds;
-    if (!won.won) rep.errors.push_back(fmt::format("{}: the hint path does not win: {}", r.path, BotLine(won)));
+    if (!won.won) Fault(rep, "hint", fmt::format("{}: the hint path does not win: {}", r.path, BotLine(won)));
     std::string line = BotLine(won);
-    const bool timing = std::find(o.straightIsTheAnswer.begin(), o.straightIsTheAnswer.end(), r.path) != o.straightIsTheAnswer.end();
-    if (r.firstLevel > o.straightAllowedUpTo && !timing) {
-      level.straight = true;
-      level.skipTapCheck = true;
-      BotResult straight = PlayLevel(level, bo);
-      rep.botCpuSeconds += straight.cpuSeconds;
-      if (straight.won)
-        rep.errors.push_back(fmt::format("{}: won by dragging straight at the target (level {})", r.path, r.firstLevel));
-      line += straight.won ? ", straight drag wins" : ", straight drag does not win";
+    const bool exempt = std::find(o.straightIsTheAnswer.begin(), o.straightIsTheAnswer.end(), r.path) != o.straightIsTheAnswer.end();
+    auto play = [&](BotLevel l, float speed) {
+      BotOptions b = bo;
+      b.dragSpeed = speed;
+      BotResult res = PlayLevel(l, b);
+      rep.botCpuSeconds += res.cpuSeconds;
+      return res.won;
+    };
+    if (r.firstLevel > o.straightAllowedUpTo && !exempt) {
+      // A straight drag at once, slow, as the hint goes and quick.
+      BotLevel straight = level;
+      straight.straight = true;
+      straight.skipTapCheck = true;
+      std::string speeds;
+      for (float v : o.straightSpeeds)
+        if (play(straight, v)) speeds += fmt::format("{}{:g}", speeds.empty() ? "" : ", ", v);
+      if (!speeds.empty())
+        Fault(rep, "straight", fmt::format("{}: won by dragging straight at the target at once (level {}, at {} units/s)",
+                                           r.path, r.firstLevel, speeds));
+      // A straight drag after a wait: the answer of a timing level, and only of one.
+      const glm::vec2 start = shapes.hand + glm::vec2(0, 0.5f);
+      for (float w : o.straightWaits) {
+        BotLevel waited = level;
+        waited.route = {{start, w}, {shapes.target, 0}};
+        waited.skipTapCheck = true;
+        if (!play(waited, bo.dragSpeed)) continue;
+        if (shapes.timed.empty())
+          Fault(rep, "straight-wait", fmt::format("{}: won by a straight drag after {:g} s, with nothing timed in it (level {})",
+                                                  r.path, w, r.firstLevel));
+        else if (r.path.rfind("Level/", 0) == 0)
+          rep.timingOnly.push_back(r.path);
+        line += fmt::format(", a straight drag after {:g} s wins", w);
+        break;
+      }
+    }
+    // Past the early chapters one post wound is never the whole answer.
+    if (r.firstLevel > o.singlePostAfter) {
+      const glm::vec2 start = shapes.hand + glm::vec2(0, 0.5f);
+      std::string winner;
+      for (const WindableSolid& post : WindableSolids(shapes)) {
+        for (int k = 0; k < 8 && winner.empty(); ++k) {
+          float a = static_cast<float>(k) * 3.14159265f / 4;
+          glm::vec2 at = post.centre + glm::vec2(std::cos(a), std::sin(a)) * (post.radius + 0.8f);
+          BotLevel one = level;
+          one.route = {{start, 0}, {at, 0}, {shapes.target, 0}};
+          one.skipTapCheck = true;
+          if (play(one, bo.dragSpeed)) winner = post.name;
+        }
+        if (!winner.empty()) break;
+      }
+      if (!winner.empty())
+        Fault(rep, "single-post", fmt::format("{}: won by a route wound round {} alone (level {})", r.path, winner, r.firstLevel));
     }
     if (log) *log << line << "\n" << std::flush;
-    if (o.similarity) addSignature();
   }
+  const int share = static_cast<int>(o.timingOnlyShare * kTotalLevels);
+  if (static_cast<int>(rep.timingOnly.size()) > share)
+    Fault(rep, "timing-only", fmt::format("{} levels are won by a straight drag after a wait; at most {} may be", rep.timingOnly.size(), share));
   if (o.similarity) {
     rep.similarity = CompareAll(sigs, &VariantOf);
     for (const SimilarPair& p : rep.similarity.duplicates)
-      rep.errors.push_back(fmt::format("{} and {}: near-duplicates (similarity {:.2f})", p.a, p.b, p.similarity));
+      if (o.strict || p.why == "position")
+        Fault(rep, "near-duplicate", fmt::format("{} and {}: near-duplicates ({}, {:.2f})", p.a, p.b, p.why, p.similarity));
+  }
+  // Variety of the generated levels, in the order they are played.
+  std::string previous;
+  int generated = 0;
+  for (int id = o.firstGeneratedLevel; id <= kTotalLevels; ++id) {
+    int res = PlayedResource(numbering, id);
+    std::string path = fmt::format("Level/lv{}", res);
+    ++generated;
+    for (const std::string& g : gadgetsOf[path]) rep.gadgetLevels[g]++;
+    std::string recipe = recipeOf.count(res) ? recipeOf[res] : "";
+    if (recipe.empty()) {
+      previous.clear();
+      continue;
+    }
+    rep.recipeLevels[recipe]++;
+    if (recipe == previous) {
+      ++rep.neighbourRepeats;
+      if (o.variety) Fault(rep, "neighbour-recipe", fmt::format("levels {} and {}: both made from recipe {}", id - 1, id, recipe));
+    }
+    previous = recipe;
+  }
+  if (o.variety) {
+    for (const std::string& g : AllGadgetKinds(dir))
+      if (rep.gadgetLevels[g] < o.minGadgetLevels)
+        Fault(rep, "gadget-variety", fmt::format("{}: shown in {} of levels {}-{}; at least {} wanted", g, rep.gadgetLevels[g],
+                                                 o.firstGeneratedLevel, kTotalLevels, o.minGadgetLevels));
+    const int most = static_cast<int>(o.maxRecipeShare * static_cast<float>(generated));
+    int unknown = generated;
+    for (const auto& [recipe, count] : rep.recipeLevels) {
+      unknown -= count;
+      if (count > most)
+        Fault(rep, "recipe-share", fmt::format("recipe {} makes {} of levels {}-{}; at most {} may be", recipe, count,
+                                               o.firstGeneratedLevel, kTotalLevels, most));
+    }
+    if (unknown > 0)
+      Fault(rep, "recipe-unknown", fmt::format("{} of levels {}-{} have no recipe in the measured table", unknown,
+                                               o.firstGeneratedLevel, kTotalLevels));
   }
   rep.totalCpuSeconds = static_cast<double>(std::clock() - c0) / CLOCKS_PER_SEC;
   return rep;
+}
+
+std::string FormatFigures(const ValidateReport& r) {
+  std::string out = "faults by rule:";
+  for (const auto& [rule, n] : r.faultsByRule) out += fmt::format(" {}:{}", rule, n);
+  out += fmt::format("\ntiming-only levels: {}\nrecipes: {} used, neighbour repeats {}, most used:", r.timingOnly.size(),
+                     r.recipeLevels.size(), r.neighbourRepeats);
+  std::vector<std::pair<int, std::string>> byCount;
+  for (const auto& [recipe, n] : r.recipeLevels) byCount.push_back({n, recipe});
+  std::sort(byCount.rbegin(), byCount.rend());
+  for (size_t i = 0; i < byCount.size() && i < 5; ++i) out += fmt::format(" {} {};", byCount[i].second, byCount[i].first);
+  out += "\ngadget kinds in generated levels:";
+  for (const auto& [g, n] : r.gadgetLevels) out += fmt::format(" {}:{}", g, n);
+  out += "\n";
+  return out;
 }
 
 }  // namespace yoink::levelgen

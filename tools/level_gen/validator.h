@@ -1,13 +1,25 @@
 #pragma once
 // The content validator: every level resource the game's numbering can reach,
 // under both numbering schemes and with or without the rebalanced variants,
-// loads without a content error; every level and variant is won by the bot
-// from its hint path; none past level 5 is won by dragging straight at the
-// target; and no two levels are near-duplicates (similarity.h).
+// loads without a content error and is won by the bot from its hint path, and:
+//   - none past level 5 is won by dragging straight at the target at once, at
+//     any of three speeds;
+//   - a straight drag after a wait wins only a level with something timed in it,
+//     and such timing-only levels are at most 3% of the series;
+//   - past level 120, no route wound round a single post wins;
+//   - no hint path circles a post completely;
+//   - the layout rules hold (layout_checks.h): no pictures drawn over each
+//     other, nothing under the HUD, the dressing clear of the title;
+//   - no two levels are near-duplicates by position, pieces or recipe (similarity.h);
+//   - among the generated levels (101-780 in play order) every gadget kind
+//     appears in at least 15 levels, no recipe fills more than 3% of them and no
+//     two neighbours share a recipe.
 
 #include "tools/level_gen/similarity.h"
+#include "tools/level_gen/thought.h"
 
 #include <iosfwd>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -17,6 +29,7 @@ namespace yoink::levelgen {
 struct Numbering {
   std::vector<int> progression;      // the progression list, one resource number per line
   std::vector<int> balancedLevels;   // GameController.balancedLevels in Scenes/Main.json
+  int balancingVersion = 0;          // GameConfig.balancingVersion in Scenes/Main.json
   std::vector<std::string> errors;   // what could not be read, naming file, field and value
 };
 Numbering ReadNumbering(const std::string& contentDir);
@@ -32,6 +45,8 @@ struct Reachable {
   bool playable = true;              // false for the bonus levels (mini-games the bot does not play)
 };
 std::vector<Reachable> ReachablePaths(const Numbering& n);
+// The resource number the game plays for level `id` under the numbering's balancing version.
+int PlayedResource(const Numbering& n, int id);
 
 struct ValidateOptions {
   std::string contentDir;            // empty: the build's content folder
@@ -43,6 +58,21 @@ struct ValidateOptions {
   // Play only every n-th level with the bot (the others are still loaded and
   // compared); 1 plays them all. A slow build (the sanitizers) samples.
   int playEvery = 1;
+  // Only the levels whose first level number lies in [firstLevel, lastLevel]
+  // are checked one by one (0: no bound); the series-wide rules still look at all.
+  int firstLevel = 0, lastLevel = 0;
+  std::vector<float> straightSpeeds = {3.0f, 6.0f, 12.0f};  // world units per second
+  std::vector<float> straightWaits = {1.5f, 3.0f};          // seconds held at the hand before the straight drag
+  float timingOnlyShare = 0.03f;
+  int singlePostAfter = 120;         // level numbers past which no single-post route may win
+  int firstGeneratedLevel = 101;     // the variety rules apply from this level number on
+  int minGadgetLevels = 15;
+  float maxRecipeShare = 0.03f;
+  bool variety = true;
+  // False: only the first rules (loads, hint wins, one straight drag at the hint's
+  // speed, no positional near-duplicates), for content made before the others.
+  bool strict = true;
+  std::string measuredCsv;           // recipes of the generated levels; empty: tools/level_gen/measured.csv
 };
 
 struct ValidateReport {
@@ -51,8 +81,19 @@ struct ValidateReport {
   double botCpuSeconds = 0;          // processor time of all the bot's games
   double totalCpuSeconds = 0;
   std::vector<std::string> errors;   // one line per fault; empty when the content is sound
+  std::map<std::string, int> faultsByRule;  // "straight", "layout", ... -> faults found
   SimilarityReport similarity;
+  std::vector<std::string> timingOnly;      // levels a straight drag after a wait wins
+  std::map<std::string, int> gadgetLevels;  // gadget kind -> generated levels showing it
+  std::map<std::string, int> recipeLevels;  // recipe -> generated levels made from it
+  int neighbourRepeats = 0;                 // generated neighbours in play order sharing a recipe
+  std::map<int, Thought> thought;           // level number (play order) -> its hint path's measure
 };
+
+// The figures of a report: faults by rule, variety, timing-only levels.
+std::string FormatFigures(const ValidateReport& r);
+// Every gadget kind the game has: the gadget prefabs and the saw on its rail.
+std::vector<std::string> AllGadgetKinds(const std::string& contentDir);
 
 // `log`, when given, gets one line per resource as it is checked.
 ValidateReport Validate(const ValidateOptions& o, std::ostream* log);

@@ -276,8 +276,10 @@ TEST(PrefStoreFallback, FileLockedByAnotherWriterIsLeftAlone) {
     EXPECT_FALSE(store.IsPersistent());
     EXPECT_TRUE(store.QuarantinedPath().empty());
     EXPECT_TRUE(capture.Contains(LogLevel::Error, path));
-    EXPECT_EQ(store.GetInt("progress", -1), -1);
+    EXPECT_EQ(store.GetInt("progress", -1), 41);  // played from a copy of the file
+    EXPECT_FALSE(store.SaveProblem().empty());
     store.SetInt("progress", 99);  // kept in memory only
+    EXPECT_EQ(store.GetInt("progress", -1), 99);
   }
   sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(other);

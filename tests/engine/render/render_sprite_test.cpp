@@ -1,6 +1,7 @@
 // Sprite renderers on a headless frame: where they land, tint and alpha, flips
 // and rotation, and which one is on top.
 
+#include "engine/render/world_clip.h"
 #include "tests/engine/render/render_test_util.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -146,6 +147,43 @@ TEST(RenderSprite, ContextDrawSpriteWithAMatrixMatchesTheRenderer) {
   h.Frame();
   EXPECT_TRUE(Near(h.Pixel(315, 935), kGreen));
   EXPECT_TRUE(Near(h.Pixel(365, 935), kRed));
+}
+
+}  // namespace
+}  // namespace yoink
+
+namespace yoink {
+namespace {
+
+// A world clip on a parent shows its children's sprites only inside its
+// rectangle, the nearest enabled clip wins, and a disabled one clips nothing.
+TEST(RenderSprite, WorldClipShowsDescendantsOnlyInsideItsRectangle) {
+  render_test::Headless h;
+  GameObject* frame = h.engine.GetScene().CreateObject("Frame");
+  auto* clip = frame->AddComponent<WorldClip>();
+  clip->min = {-0.25f, -0.25f};
+  clip->max = {0.25f, 0.25f};
+  SpriteRenderer* inside = h.AddSprite("Square", "Sprites/square", {0, 0, 0}, Color::FromBytes(255, 0, 0));
+  inside->GetTransform().SetParent(&frame->GetTransform(), true);
+  h.AddSprite("Other", "Sprites/square", {3, 0, 0}, Color::FromBytes(0, 0, 255));
+  h.Frame();
+  EXPECT_TRUE(render_test::Near(h.PixelAtWorld({0, 0}), Color::FromBytes(255, 0, 0)));
+  EXPECT_TRUE(render_test::Near(h.PixelAtWorld({0.4f, 0}), render_test::kCream)) << "clipped away";
+  EXPECT_TRUE(render_test::Near(h.PixelAtWorld({0, -0.4f}), render_test::kCream)) << "clipped away";
+  EXPECT_TRUE(render_test::Near(h.PixelAtWorld({3.4f, 0}), Color::FromBytes(0, 0, 255))) << "not under the clip";
+
+  // A nearer clip on the sprite itself takes over.
+  auto* own = inside->Object().AddComponent<WorldClip>();
+  own->min = {0.0f, -0.5f};
+  own->max = {0.5f, 0.5f};
+  h.Frame();
+  EXPECT_TRUE(render_test::Near(h.PixelAtWorld({-0.2f, 0}), render_test::kCream));
+  EXPECT_TRUE(render_test::Near(h.PixelAtWorld({0.4f, 0.4f}), Color::FromBytes(255, 0, 0)));
+
+  own->SetEnabled(false);
+  clip->SetEnabled(false);
+  h.Frame();
+  EXPECT_TRUE(render_test::Near(h.PixelAtWorld({-0.4f, -0.4f}), Color::FromBytes(255, 0, 0)));
 }
 
 }  // namespace

@@ -5,6 +5,10 @@
 #include "engine/render/text_layout.h"
 #include "tests/engine/render/render_test_util.h"
 
+#include <cmath>
+#include <string>
+#include <vector>
+
 namespace yoink {
 namespace {
 
@@ -142,6 +146,43 @@ TEST(RenderText, DrawsInsideItsBoxInTheGivenColour) {
   EXPECT_GT(inked, 1000);
   EXPECT_GT(exact, inked / 3);  // glyph cores are the text colour; edges are antialiased
   EXPECT_EQ(outside, 0);
+}
+
+// Text lands on the nearest whole pixel of where its box puts it, in every font:
+// a run drawn between pixels is sampled texel by texel by a window's renderer,
+// which drops a column of a thin stem (the light-grey "y" of "May").
+TEST(RenderText, RunsLandOnTheNearestWholePixelInEveryFont) {
+  Headless h(1080, 1920);
+  const Color ink = Color::FromBytes(0x3D, 0x2B, 0x4F);
+  struct Case {
+    const char* family;
+    float offset;
+  };
+  std::vector<Case> cases;
+  for (const char* family : {"Quicksand", "Comfortaa", "DejaVu Sans"})
+    for (float offset : {0.3f, 0.5f, 0.7f}) cases.push_back({family, offset});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.family) + " at +" + std::to_string(c.offset));
+    const float x = 100.0f + c.offset;
+    const int overlay = h.renderer->AddOverlay(0, [&](RenderContext& rc) {
+      TextStyle st;
+      st.font.family = c.family;
+      st.font.size = 25;  // the consent dialog's body in the default window
+      rc.DrawText("May ly", st, Rect{x, 200, 400, 60}, ink);
+      rc.DrawText("May ly", st, Rect{std::round(x), 600, 400, 60}, ink);
+    });
+    h.Frame();
+    int inked = 0, different = 0;
+    for (int dy = 0; dy < 60; ++dy)
+      for (int px = 90; px < 300; ++px) {
+        const Color a = h.Pixel(px, 200 + dy), b = h.Pixel(px, 600 + dy);
+        inked += !Near(b, kCream);
+        different += !Near(a, b);
+      }
+    EXPECT_GT(inked, 100);
+    EXPECT_EQ(different, 0);
+    h.renderer->RemoveOverlay(overlay);
+  }
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ using tween_test::TweenFixture;
 
 constexpr double kC1 = 1.70158;
 constexpr double kC3 = kC1 + 1;
-constexpr double kPi = std::numbers::pi;
+constexpr double kPiD = std::numbers::pi;
 
 double OutBounce(double t) {
   const double n1 = 7.5625, d1 = 2.75;
@@ -43,7 +43,7 @@ struct EaseCase {
 
 const EaseCase kEaseCases[] = {
     {"Linear", Ease::Linear, [](double t) { return t; }},
-    {"InSine", Ease::InSine, [](double t) { return 1 - std::cos(t * kPi / 2); }},
+    {"InSine", Ease::InSine, [](double t) { return 1 - std::cos(t * kPiD / 2); }},
     {"OutQuad", Ease::OutQuad, [](double t) { return 1 - (1 - t) * (1 - t); }},
     {"InOutCubic", Ease::InOutCubic,
      [](double t) { return t < 0.5 ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3) / 2; }},
@@ -51,7 +51,7 @@ const EaseCase kEaseCases[] = {
     {"InBack", Ease::InBack, [](double t) { return kC3 * t * t * t - kC1 * t * t; }},
     {"OutBack", Ease::OutBack, [](double t) { return 1 + kC3 * std::pow(t - 1, 3) + kC1 * std::pow(t - 1, 2); }},
     {"OutElastic", Ease::OutElastic,
-     [](double t) { return std::pow(2, -10 * t) * std::sin((t * 10 - 0.75) * (2 * kPi / 3)) + 1; }},
+     [](double t) { return std::pow(2, -10 * t) * std::sin((t * 10 - 0.75) * (2 * kPiD / 3)) + 1; }},
     {"OutBounce", Ease::OutBounce, OutBounce},
     {"InBounce", Ease::InBounce, [](double t) { return 1 - OutBounce(1 - t); }},
 };

@@ -148,5 +148,32 @@ TEST_F(UiScrollRect, ViewportClipsDrawingAndHits) {
   EXPECT_NE(events.Raycast(Centre(*cells[3])), nullptr);
 }
 
+// A list with room around its cells: a swipe that starts in a gap between two
+// cells or in the margin beside the last column scrolls it like one on a cell.
+TEST_F(UiScrollRect, ASwipeBetweenCellsOrInTheMarginScrollsToo) {
+  auto* grid = content->Object().GetComponent<GridLayoutGroup>();
+  grid->cellSize = {300, 80};
+  grid->spacing = {30, 20};
+  grid->SetDirty();
+  Frames(1);
+  scroll->inertia = false;
+  const glm::vec2 first = Centre(*cells[0]), third = Centre(*cells[2]);
+  struct Case { const char* where; glm::vec2 at; } cases[] = {
+      {"gap between columns", first + glm::vec2(150 + 15, 0)},
+      {"gap between rows", first - glm::vec2(0, 40 + 10)},
+      {"right margin", third + glm::vec2(150 + 50, -200)},
+  };
+  for (const Case& c : cases) {
+    scroll->SetNormalizedPosition({0, 1});
+    Frames(1);
+    ASSERT_EQ(events.Raycast(c.at) ? events.Raycast(c.at)->Object().Name() : std::string("(none)"), "Scroll View")
+        << c.where;
+    const float before = ContentY();
+    Drag(c.at, c.at + glm::vec2(0, 300));
+    Release(c.at + glm::vec2(0, 300));
+    EXPECT_NEAR(ContentY() - before, 280, 1e-3) << c.where;
+  }
+}
+
 }  // namespace
 }  // namespace yoink

@@ -194,6 +194,46 @@ TEST_F(SoundTest, MusicSwitchFadesOutStopsAndClearsThenRestartsAtOnce) {
   EXPECT_FALSE(engine_->GetRoutines().IsRunning(m->coFadeBackgroundSound));
 }
 
+// The switch brings back the music of the screen showing, whichever screen it is
+// flipped on and whether that screen opened with the music on or off.
+TEST_F(SoundTest, MusicSwitchKeepsThePlaylistOfTheScreenShowing) {
+  SoundManager* m = Boot();
+  struct Case {
+    std::vector<std::string> SoundManager::*screen;
+    bool openedWithMusicOff;
+  };
+  const Case cases[] = {{&SoundManager::listMusicGamePlay, false}, {&SoundManager::listMusicGamePlay, true},
+                        {&SoundManager::listMusicSelectLevel, false}, {&SoundManager::listMusicSelectLevel, true},
+                        {&SoundManager::listMusicMainMenu, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.openedWithMusicOff ? "off when opened, " : "on when opened, ") +
+                 (c.screen == &SoundManager::listMusicGamePlay      ? "level"
+                  : c.screen == &SoundManager::listMusicSelectLevel ? "level grid"
+                                                                    : "home"));
+    m->SetMusicEnable(true);
+    m->PlayBackgroundSound(m->listMusicMainMenu);
+    Seconds(2.5f);
+    if (c.openedWithMusicOff) {
+      m->SetMusicEnable(false);
+      m->UpdateMusicBG();
+      Seconds(2.5f);
+    }
+    m->PlayBackgroundSound(m->*(c.screen));  // the screen opens
+    Seconds(2.5f);
+    if (!c.openedWithMusicOff) {
+      m->SetMusicEnable(false);
+      m->UpdateMusicBG();
+      Seconds(2.5f);
+    }
+    EXPECT_FALSE(Music().IsPlaying());
+    m->SetMusicEnable(true);
+    m->UpdateMusicBG();
+    Seconds(0.25f);
+    EXPECT_TRUE(In(m->*(c.screen), Music().clip)) << Music().clip;
+    EXPECT_TRUE(Music().IsPlaying());
+  }
+}
+
 TEST_F(SoundTest, PlaylistChangeCrossFadesThroughSilence) {
   SoundManager* m = Boot();
   m->PlayBackgroundSound(m->listMusicMainMenu);

@@ -117,5 +117,53 @@ TEST(WrapDotsLevel, ADrawingThatNeverReachesTheFirstDotKeepsGrowingAndNeverFinis
   EXPECT_TRUE(level->model->Object().ActiveSelf());
 }
 
+// On a shipped level, with the real arm and its manager: the dots only ever wear
+// the level's own progress colours. A dot wound out of turn keeps its colour
+// (no highlight that reads as "accepted"), and the walk back with the pencil,
+// which takes the arm's pieces away one by one, leaves them as they were.
+TEST(WrapDotsLevel, DotsWearOnlyProgressColoursWhileWoundOutOfTurnAndOnTheWayBack) {
+  auto offColours = [](WrapDotsLevel& level) {
+    std::string off;
+    for (size_t i = 0; i < level.dotList.size(); ++i) {
+      const Color c = level.dotList[i]->GetComponent<SpriteRenderer>()->GetColor();
+      if (c != kGrey && c != kGreen && c != kBlack)
+        off += " dot " + std::to_string(i + 1) + " (" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
+    }
+    return off;
+  };
+  {
+    SCOPED_TRACE("dot 3 wound first");
+    special_test::SpecialPlay play("BonusLevels/WrapDots/lv1");
+    auto* level = play.Find<WrapDotsLevel>();
+    ASSERT_NE(level, nullptr);
+    const glm::vec3 dot3 = level->dotList[2]->GetTransform().Position();
+    play.PressOnHand();
+    play.MoveTo(dot3 + glm::vec3(0.6f, 0.9f, 0));
+    play.MoveTo(dot3 + glm::vec3(-1.0f, 0.9f, 0));
+    play.CatchUp();
+    play.Frames(0.5f);
+    const std::vector<GameObject*> wound = level->WoundObjects();
+    ASSERT_FALSE(wound.empty()) << "the arm should be wound on dot 3";
+    EXPECT_EQ(wound[0]->Parent(), level->dotList[2].Get());
+    EXPECT_EQ(offColours(*level), "");
+    EXPECT_EQ(level->dotList[0]->GetComponent<SpriteRenderer>()->GetColor(), kGreen);
+    EXPECT_EQ(level->dotList[2]->GetComponent<SpriteRenderer>()->GetColor(), kBlack);
+    play.Release();
+  }
+  {
+    SCOPED_TRACE("the whole figure, then the walk back");
+    special_test::SpecialPlay play("BonusLevels/WrapDots/lv1");
+    auto* level = play.Find<WrapDotsLevel>();
+    ASSERT_NE(level, nullptr);
+    play.FollowHint();
+    std::string firstOff;
+    ASSERT_TRUE(play.Until([&] {
+      if (firstOff.empty()) firstOff = offColours(*level);
+      return level->Drawn();
+    }, 8.0f));
+    EXPECT_EQ(firstOff, "");
+  }
+}
+
 }  // namespace
 }  // namespace yoink

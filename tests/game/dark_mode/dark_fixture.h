@@ -1,7 +1,8 @@
 #pragma once
 // A headless game on a temporary profile with the game controller, the remote
 // configuration holder and a dark-mode controller (its cover a bare sprite
-// renderer), over the tiny levels of tests/fixtures/special.
+// renderer with the DarkCover that draws it), over the tiny levels of
+// tests/fixtures/special.
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -10,6 +11,7 @@
 #include "engine/render/render_components.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/ads/bridge.h"
+#include "game/dark_mode/dark_cover.h"
 #include "game/dark_mode/dark_mode_controller.h"
 #include "game/flow/game_config.h"
 #include "game/flow/game_controller.h"
@@ -61,6 +63,8 @@ class DarkFixture : public ::testing::Test {
     cover->SetActive(false);
     cover_ = cover->AddComponent<SpriteRenderer>();
     cover_->SetColor({0, 0, 0, 0});
+    darkCover_ = cover->AddComponent<DarkCover>();
+    darkCover_->shade = cover_;
     dark_->fadeScreen = cover_;
     game_->darkModeController = dark_;
     root->SetActive(true);
@@ -96,6 +100,7 @@ class DarkFixture : public ::testing::Test {
   GameController* game_ = nullptr;
   DarkModeController* dark_ = nullptr;
   SpriteRenderer* cover_ = nullptr;
+  DarkCover* darkCover_ = nullptr;
 };
 
 }  // namespace yoink::testing

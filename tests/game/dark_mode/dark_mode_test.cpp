@@ -32,6 +32,25 @@ TEST_F(DarkFixture, ADarkLevelIsFrozenWhileTheCoverFadesInThenPlayable) {
   EXPECT_EQ(dark_->targetHalo->Parent()->Name(), "target");
 }
 
+// Next from one dark level to the next: the level before is still in the scene
+// for the frame in which the new one is darkened, with a hand of its own.
+TEST_F(DarkFixture, TheHalosLightTheNewLevelsHandAfterNext) {
+  PlayDark(1);
+  Seconds(1.2f);
+  game_->DeactivateDarkMode();  // the HUD closed for the win popup
+  SectionSettings::SetCurrentDarkLevel(3);
+  game_->NextLevel();
+  Frames(3);
+  ASSERT_TRUE(dark_->handHalo) << "the halo went with the old level's hand";
+  EXPECT_EQ(dark_->handHalo->Parent()->Parent(), game_->currentLevelPrefab.Get());
+  // Both halos are the cover's lights.
+  ASSERT_EQ(darkCover_->lights.size(), 2u);
+  EXPECT_EQ(darkCover_->lights[0].Get(), dark_->handHalo.Get());
+  EXPECT_EQ(darkCover_->lights[1].Get(), dark_->targetHalo.Get());
+  dark_->DestroyHalos();
+  EXPECT_TRUE(darkCover_->lights.empty());
+}
+
 TEST_F(DarkFixture, AClassicLevelIsNotDarkened) {
   SectionSettings::SetDarkModeEnabled(false);
   game_->LoadLevel(1, true);
@@ -139,8 +158,9 @@ TEST_F(DarkFixture, ReplayingAWonOrLostBonusPlaysThatBonusAgain) {
   EXPECT_EQ(Loaded(), "Level_lv8");
 }
 
-TEST_F(DarkFixture, BonusLevelsFourPlaysTheSnapDotsCycle) {
-  config_->bonusLevels = 4;
+TEST_F(DarkFixture, TheSnapDotsSwitchPlaysTheSnapDotsCycle) {
+  config_->bonusLevels = 1;
+  config_->useSnapDotsLevels = true;
   SectionSettings::SetDarkModeEnabled(false);
   for (const char* want : {"SnapDots_lv1", "SnapDots_lv2", "SnapDots_lv3", "SnapDots_lv1"}) {
     SectionSettings::SetBonusLevelEnabled(false);

@@ -37,7 +37,12 @@ TEST_F(GameConfigRules, RemoteKeysReadByTheirRulesOnBothPaths) {
       {{{"BalancedLevels", 1}}, true, 1, true, false},  // a number reads as its text
       {{{"FlameLevel", 2}, {"Monetizr", 1}, {"BonusLevels", 3}}, false, 3, false, true},
       {{{"FlameLevel", 4294967297LL}, {"BonusLevels", -4294967297LL}}, false, -2147483647 - 1, false, false},
-      {{{"BonusLevels", "lots"}, {"Monetizr", true}}, false, 1, true, false},  // garbage: defaults
+      // "Off" as the publisher may send it reads as off, never as the default (on).
+      {{{"BonusLevels", 0.0}, {"FlameLevel", false}}, false, 0, false, false},
+      {{{"BonusLevels", "0"}, {"FlameLevel", "0.0"}}, false, 0, false, false},
+      {{{"BonusLevels", 3.0}, {"FlameLevel", 1.0}, {"Monetizr", true}, {"BalancedLevels", 1.0}}, true, 3, true, true},
+      {{{"BonusLevels", "2e0"}, {"FlameLevel", 1.5}}, false, 2, true, false},  // 1.5 is no whole number: default
+      {{{"BonusLevels", "lots"}, {"Monetizr", nlohmann::json::array()}}, false, 1, true, false},  // garbage: defaults (last: its warning is checked below)
   };
   for (bool direct : {false, true}) {
     for (const Case& c : cases) {

@@ -73,6 +73,7 @@ TEST_F(GameControllerTest, BonusSlotsFollowTheCycleOfEachSetting) {
       {1, {M + "1", D + "1", M + "2", D + "2", M + "3", D + "3", M + "1"}},
       {2, {M + "1", M + "2", M + "3", D + "1", D + "2", D + "3", M + "1"}},
       {3, {D + "1", D + "2", D + "3", M + "1", M + "2", M + "3", D + "1"}},
+      {4, {D + "1", D + "2", D + "3", D + "4", D + "5", D + "6", D + "1"}},
       {7, {D + "1", D + "2", D + "3", D + "4", D + "5", D + "6", D + "1"}},
   };
   for (const Case& c : cases) {
@@ -112,14 +113,70 @@ TEST_F(GameControllerTest, FlameLevelComesOnceBeforeFourteen) {
   Boot();
   config_->useFlameLevel = true;
   EXPECT_EQ(LoadName(14), "BonusLevels_Flame_lv1");
+  EXPECT_TRUE(game_->PlayingFlameLevel());
   // Winning it: the win popup records it and clears the bonus flag.
   store_->SetString(SectionSettings::Key::LastBonusLevel, "FlameLevel1");
   SectionSettings::SetBonusLevelEnabled(false);
   EXPECT_EQ(LoadName(14), "Level_lv14");
-  // Replaying from the lose popup brings the flame level back.
-  store_->SetString(SectionSettings::Key::LastBonusLevel, "FlameLevel1");
-  game_->RePlayOnLose();
-  EXPECT_EQ(Loaded(), "BonusLevels_Flame_lv1");
+  EXPECT_FALSE(game_->PlayingFlameLevel());
+}
+
+// With the flame level on, a replay brings the flame level back only when it is
+// what was just played; the real level 14, level 13 and dark level 14 replay
+// as themselves and leave the flame's mark alone.
+TEST_F(GameControllerTest, ReplaysBringTheFlameLevelBackOnlyAfterTheFlameLevel) {
+  struct Case {
+    const char* what;
+    bool dark;
+    const char* lastBonus;  // "LastBonusLevel" before the level is loaded
+    int load;               // the level played
+    int numberAfter;        // currentLevelID when the popup opens (a classic win moved it on)
+    bool won;
+    const char* replays;
+    const char* lastBonusAfter;
+  } cases[] = {
+      {"flame level lost", false, "Dots1", 14, 14, false, "BonusLevels_Flame_lv1", ""},
+      {"flame level won", false, "Dots1", 14, 14, true, "BonusLevels_Flame_lv1", ""},
+      {"real level 14 lost", false, "FlameLevel1", 14, 14, false, "Level_lv14", "FlameLevel1"},
+      {"level 13 won", false, "Dots1", 13, 14, true, "Level_lv13", "Dots1"},
+      {"dark level 14 lost", true, "FlameLevel1", 14, 14, false, "Level_lv14", "FlameLevel1"},
+      {"dark level 14 won", true, "FlameLevel1", 14, 14, true, "Level_lv14", "FlameLevel1"},
+  };
+  for (const Case& c : cases) {
+    Boot();
+    Seconds(1.0f);  // the remote values are in
+    config_->useFlameLevel = true;
+    config_->bonusLevels = 0;  // level 13 is a bonus slot otherwise
+    SectionSettings::SetDarkModeEnabled(c.dark);
+    SectionSettings::SetCurrentDarkLevel(c.load);
+    store_->SetString(SectionSettings::Key::LastBonusLevel, c.lastBonus);
+    game_->LoadLevel(c.load, true);
+    game_->currentLevelID = c.numberAfter;
+    if (c.won) game_->DoWin();
+    else game_->DoLose();
+    Seconds(1.6f);
+    if (c.won) game_->RePlayOnWin();
+    else game_->RePlayOnLose();
+    EXPECT_EQ(Loaded(), c.replays) << c.what;
+    EXPECT_EQ(store_->GetString(SectionSettings::Key::LastBonusLevel), c.lastBonusAfter) << c.what;
+    Stop();
+    std::filesystem::remove(dir_ / "prefs.db");
+  }
+}
+
+TEST_F(GameControllerTest, AFlameWinIsReportedUnderTheFlameLevelsName) {
+  for (const char* before : {"Dots1", ""}) {
+    Boot();
+    config_->useFlameLevel = true;
+    store_->SetString(SectionSettings::Key::LastBonusLevel, before);
+    game_->LoadLevel(14, true);
+    ASSERT_EQ(Loaded(), "BonusLevels_Flame_lv1");
+    game_->DoWin();
+    Seconds(1.6f);
+    EXPECT_TRUE(capture_->Contains("LevelComplete 14_FlameLevel1")) << "after " << before;
+    Stop();
+    std::filesystem::remove(dir_ / "prefs.db");
+  }
 }
 
 TEST_F(GameControllerTest, ReplaysAtTheLastTwoLevels) {

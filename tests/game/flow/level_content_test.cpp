@@ -125,23 +125,25 @@ TEST_F(LevelContentTest, HintShowsThePathAndHidesTheTutorial) {
 }  // namespace yoink::testing
 
 #include "engine/input/input.h"
+#include "engine/physics/colliders.h"
 
 namespace yoink::testing {
 namespace {
 
-// Level content shrinks on screens narrower than 9:16; backgrounds follow the ratio.
-TEST(ScreenScaling, LevelContentAndBackgroundsFollowTheScreenRatio) {
-  struct Case { int w, h; float level, background; } cases[] = {
-      {1080, 1920, 1.0f, 1.0f},
-      {1080, 2340, 1080.0f / 2340.0f / 0.5625f, 1080.0f / 2340.0f / 0.5625f},  // about 0.82
-      {1536, 2048, 1.0f, 1536.0f / 2048.0f / 0.5625f},                        // about 1.33
-  };
+// The game is seen through a 9:16 view letterboxed in whatever output it has:
+// level content, backgrounds and the anchor's drop zone are sized for that view,
+// so a phone, a tall phone, a tablet and a landscape monitor all show the same
+// scene (the window's own ratio once shrank or blew up the backdrop).
+TEST(ScreenScaling, ContentBackgroundsAndTheDropZoneFollowTheLetterboxedView) {
+  struct Case { const char* shape; int w, h; } cases[] = {
+      {"phone", 1080, 1920}, {"tall", 1080, 2340}, {"tablet", 1536, 2048}, {"16:9 landscape", 1920, 1080}};
   for (const Case& c : cases) {
     EngineOptions o;
     o.logToStderr = false;
     Engine engine(o);
     engine.AddSystem(std::make_unique<Input>(c.w, c.h));
     RegisterFlowComponents(engine.Components());
+    EXPECT_NEAR(ScreenRatioToPortrait(engine), 1.0f, 1e-3f) << c.shape;
     GameObject* level = engine.GetScene().CreateObject("Level");
     level->SetActive(false);
     level->GetTransform().SetLocalScale({2, 2, 2});
@@ -149,13 +151,19 @@ TEST(ScreenScaling, LevelContentAndBackgroundsFollowTheScreenRatio) {
     GameObject* bg = engine.GetScene().CreateObject("Background");
     bg->SetActive(false);
     bg->AddComponent<ScaleScreen>();
+    GameObject* zone = engine.GetScene().CreateObject("GameArea");
+    zone->SetActive(false);
+    auto* box = zone->AddComponent<BoxCollider2D>();
+    zone->AddComponent<GameArea>();
     level->SetActive(true);
     bg->SetActive(true);
-    EXPECT_NEAR(level->GetTransform().LocalScale().x, 2 * c.level, 1e-4) << c.w << "x" << c.h;
-    EXPECT_NEAR(level->GetTransform().LocalScale().z, 2 * c.level, 1e-4);
-    EXPECT_NEAR(bg->GetTransform().LocalScale().x, c.background, 1e-4);
-    EXPECT_NEAR(bg->GetTransform().LocalScale().y, c.background, 1e-4);
+    zone->SetActive(true);
+    engine.Step(1.0f / 60.0f);
+    EXPECT_NEAR(level->GetTransform().LocalScale().x, 2.0f, 1e-3) << c.shape;
+    EXPECT_NEAR(bg->GetTransform().LocalScale().x, 1.0f, 1e-3) << c.shape;
+    EXPECT_NEAR(bg->GetTransform().LocalScale().y, 1.0f, 1e-3) << c.shape;
     EXPECT_FLOAT_EQ(bg->GetTransform().LocalScale().z, 1.0f);
+    EXPECT_EQ(box->size, glm::vec2(1080, 960)) << c.shape;
   }
 }
 

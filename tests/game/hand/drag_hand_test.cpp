@@ -1,6 +1,7 @@
 // The hand on real fixture levels: dragging, letting go, grabbing the target and
 // walking back, losing on traps, the arm's colours and the target label.
 
+#include "engine/physics/colliders.h"
 #include "engine/render/arm_mesh_renderer.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/sprite_renderer.h"
@@ -180,6 +181,31 @@ TEST_F(HandLevel, DraggingOverTheTargetTurnsTheArmCyanAndHidesTheHint) {
   EXPECT_EQ(arm->MaterialColor(), hand_->mautay);
   EXPECT_FALSE(hand_->Grabbing()) << "passing over the target while dragging takes nothing";
   Release();
+}
+
+// A collector level's fruit is named "target" too; only the level's prize is taken.
+TEST_F(HandLevel, AnotherObjectNamedTargetIsNotThePrize) {
+  Load("HandBasic");
+  GameObject* fruit = S().CreateObject("target", level_);
+  fruit->GetTransform().SetPosition({1.5f, -3.5f, 0});
+  auto* zone = fruit->AddComponent<CircleCollider>();
+  zone->radius = 0.4f;
+  zone->isTrigger = true;
+  content_->Hint(true);
+  GameObject* hint = Find("Hint");
+  ArmMeshRenderer* arm = hand_->meshHand;
+
+  PressOnHand();
+  DragTo({1.5f, -3.5f});
+  Settle();
+  EXPECT_EQ(arm->MaterialColor(), hand_->mautay) << "passing over fruit leaves the arm its colour";
+  EXPECT_TRUE(hint->ActiveSelf()) << "and the hint in place";
+  Release();
+  Wait(1.5f);
+  EXPECT_FALSE(hand_->Grabbing()) << "released on the fruit, the hand takes nothing";
+  EXPECT_NE(fruit->GetTransform().Parent(), &hand_->GetTransform());
+  EXPECT_EQ(hand_->target.Get(), Find("target"));
+  EXPECT_EQ(hand_->Outcome(), Outcome::None);
 }
 
 TEST_F(HandLevel, ALongPressShrinksTheLabelAfterFiveSecondsAndARelease3SecondsLaterGrowsIt) {

@@ -20,6 +20,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 namespace yoink {
@@ -54,17 +55,23 @@ class HandLevel : public ::testing::Test {
   }
 
   // Loads tests/fixtures/levels/<name>.json and lets the hand record its start.
+  // A missing file or hand fails the test and ends it there (the throw is
+  // reported by the test framework): the test never goes on with no hand.
   void Load(const std::string& name) {
     std::string file = std::string(YOINK_FIXTURES_DIR) + "/levels/" + name + ".json";
     std::ifstream in(file);
-    ASSERT_TRUE(in) << file;
+    if (!in) Missing("cannot read " + file);
     std::stringstream ss;
     ss << in.rdbuf();
     level_ = E().GetResources().InstantiateJson(Resources::ParseJson(ss.str(), file), file);
     content_ = level_->GetComponent<LevelContent>();
     hand_ = S().FindObjectOfType<DragHand>();
-    ASSERT_NE(hand_, nullptr);
+    if (!hand_) Missing("no DragHand in " + file);
     Wait(0.2f);
+  }
+  [[noreturn]] static void Missing(const std::string& what) {
+    ADD_FAILURE() << what;
+    throw std::logic_error(what);
   }
 
   Engine& E() { return *host_->GetEngine(); }

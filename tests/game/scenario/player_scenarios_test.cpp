@@ -30,7 +30,10 @@ INSTANTIATE_TEST_SUITE_P(Flows, PlayerScenario, ::testing::Values("first_launch.
                                                            "gift_first_day.txt", "shop_skin_by_ad.txt",
                                                            "shop_gifted_theme.txt", "shop_theme_looks.txt",
                                                            "player_hint_skip.txt", "player_level_grid.txt",
-                                                           "bonus_levels.txt", "player_dark_level.txt", "player_back_key.txt"),
+                                                           "bonus_levels.txt", "player_dark_level.txt", "player_back_key.txt",
+                                                           "player_daily_calendar.txt", "bonus_snap_dots_holds_hud.txt",
+                                                           "player_music_key.txt", "player_dark_flow.txt", "player_locked_taps.txt",
+                                                           "player_small_popups.txt", "look_popups.txt"),
                          [](const auto& info) {
                            std::string n = info.param;
                            return n.substr(0, n.find('.'));

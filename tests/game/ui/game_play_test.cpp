@@ -2,12 +2,19 @@
 // buttons' Play-only rule, the hint button on the first levels, the daily gift box
 // and the greyed video buttons; the bonus bar's slots.
 
+#include "engine/physics/colliders.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "game/dark_mode/dark_mode_tutorial.h"
 #include "game/flow/level_content.h"
+#include "game/hand/drag_hand.h"
 #include "game/ui/bonus_progression_bar.h"
+#include "game/ui/screen_links.h"
 #include "tests/game/ui/screens_fixture.h"
+
+#include <functional>
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
 
 namespace yoink::testing {
 namespace {
@@ -128,6 +135,45 @@ TEST_F(Hud, GiftBoxOpensOnceADaySecondAfterTheHud) {
   EXPECT_EQ(probe->opened, 1);
 }
 
+// A gift due after the HUD has gone (the player left for the shop, the level
+// ended, or the HUD is fading out) never opens over another screen: it waits for
+// the next opening of the HUD and opens a second into it.
+TEST_F(Hud, GiftBoxDueAfterTheHudLeftWaitsForItsNextOpening) {
+  GameObject* box = engine_->GetScene().CreateObject("DailyGiftBox");
+  auto* probe = box->AddComponent<GiftBoxProbe>();
+  ui_->dailyVipRewardPopup = box;
+  GameObject* fade = CreateUiObject(engine_->GetScene(), "FadeScreen", &hud_->Object().GetTransform().Parent()->Owner());
+  ui_->fadeScreen = fade->AddComponent<Image>();
+  fade->SetActive(false);
+  struct Case {
+    const char* what;
+    std::function<void()> leave;
+  };
+  const Case cases[] = {
+      {"HUD closed for the shop", [&] { hud_->OnClose(); }},
+      {"level ended", [&] { screens::SetPlayState(false); }},
+      {"HUD fading out", [&] { fade->SetActive(true); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    probe->opened = 0;
+    SectionSettings::SetDailyVIPRewardClaimed(false);
+    Progress(5, 5);
+    hud_->OnOpen();
+    Seconds(0.3f);
+    c.leave();
+    Seconds(1.0f);
+    EXPECT_EQ(probe->opened, 0);
+    EXPECT_FALSE(SectionSettings::DailyVIPRewardClaimed()) << "kept for the next opening";
+    fade->SetActive(false);
+    hud_->OnOpen();
+    Seconds(1.1f);
+    EXPECT_EQ(probe->opened, 1);
+    EXPECT_TRUE(SectionSettings::DailyVIPRewardClaimed());
+    hud_->OnClose();
+  }
+}
+
 TEST_F(Hud, GreyedVideoButtonsChangeOnlyTheirNormalColour) {
   const ColorBlock before = hud_->btnSkipWithImage->Colors();
   hud_->GrayRVButton(true);
@@ -179,6 +225,76 @@ TEST_F(Hud, DarkModeTutorialDimsAndHoldsTheLevelUntilClosed) {
   EXPECT_FALSE(hud_->darkModeTutoPanel->ActiveSelf());
   EXPECT_FALSE(game_->currentLevel->BlockLv);
 }
+
+}  // namespace
+}  // namespace yoink::testing
+
+namespace yoink::testing {
+namespace {
+
+// The hint and skip buttons in their corners, clear of the hand and of every
+// object the player reaches for or steers round, on each screen shape, through
+// a run of levels played one after another (the layout of one level must not
+// carry over into the next).
+class HudLayout : public ScreensFixture, public ::testing::WithParamInterface<std::pair<int, int>> {
+ protected:
+  int Width() const override { return GetParam().first; }
+  int Height() const override { return GetParam().second; }
+
+  // The button's rectangle in the level's world, as the camera shows it.
+  std::pair<glm::vec2, glm::vec2> WorldRect(const GameObject& button) {
+    const Camera* cam = Camera::Main(engine_->GetScene());
+    const Rect& v = cam->Viewport();
+    glm::vec2 lo(1e9f), hi(-1e9f);
+    for (const glm::vec3& c : button.GetComponent<RectTransform>()->WorldCorners()) {
+      const glm::vec3 w = cam->ScreenToWorld({v.x + c.x, v.y + v.h - c.y});
+      lo = glm::min(lo, glm::vec2(w));
+      hi = glm::max(hi, glm::vec2(w));
+    }
+    return {lo, hi};
+  }
+};
+
+TEST_P(HudLayout, HintAndSkipStayInTheirCornersClearOfTheHandAndThePlayArea) {
+  SectionSettings::SetDailyVIPRewardClaimed(true);
+  constexpr float kHandReach = 1.0f;  // the resting hand's half size
+  std::pair<glm::vec2, glm::vec2> skipAtFirst;
+  for (int id : {1, 2, 3, 10, 50}) {
+    SCOPED_TRACE("level " + std::to_string(id));
+    Progress(id, id);
+    hud_->OnOpen();
+    game_->LoadLevel(id, true);
+    Frames(2);
+    ASSERT_TRUE(game_->currentLevel);
+    std::vector<std::pair<std::string, glm::vec2>> avoid;
+    for (ColliderBase* c : game_->currentLevel->Object().GetComponentsInChildren<ColliderBase>())
+      avoid.emplace_back(c->Object().Name(), glm::vec2(c->GetTransform().Position()));
+    DragHand* hand = game_->currentLevel->Object().GetComponentInChildren<DragHand>();
+    for (GameObject* button : {&hud_->btnHintWithImage->Object(), &hud_->btnSkipWithImage->Object()}) {
+      if (!button->ActiveInHierarchy()) continue;
+      SCOPED_TRACE(button->Name());
+      auto [lo, hi] = WorldRect(*button);
+      if (hand) {
+        const glm::vec2 h(hand->GetTransform().Position());
+        const glm::vec2 nearest = glm::clamp(h, lo, hi);
+        EXPECT_GT(glm::length(h - nearest), kHandReach) << "covers the hand at " << h.x << "," << h.y;
+      }
+      for (const auto& [name, p] : avoid)
+        EXPECT_FALSE(p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y) << "covers " << name;
+      // In the bottom corner of its own side.
+      const bool left = button == &hud_->btnHintWithImage->Object();
+      EXPECT_TRUE(left ? hi.x < 0 : lo.x > 0) << "x " << lo.x << ".." << hi.x;
+    }
+    auto skip = WorldRect(hud_->btnSkipWithImage->Object());
+    if (id == 1) skipAtFirst = skip;
+    EXPECT_NEAR(skip.first.x, skipAtFirst.first.x, 1e-3f) << "the skip button moved";
+    hud_->OnClose();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(ScreenShapes, HudLayout,
+                         ::testing::Values(std::make_pair(1080, 1920), std::make_pair(1080, 2340), std::make_pair(1536, 2048)),
+                         [](const auto& p) { return std::to_string(p.param.first) + "x" + std::to_string(p.param.second); });
 
 }  // namespace
 }  // namespace yoink::testing

@@ -44,5 +44,20 @@ TEST_F(HomeScreen, SecondSettingsPressDuringTheAnimationIsIgnored) {
   EXPECT_NEAR(home_->listSettingButton[0]->GetTransform().LocalScale().x, 0.0f, 1e-3f);
 }
 
+// Leaving the home screen with the group unfolded folds it all, the version line
+// too, so it is not there the next time home opens.
+TEST_F(HomeScreen, LeavingFoldsTheSettingsGroupAndTheVersionLine) {
+  home_->OnOpen();
+  home_->OnSettingButtonClick();
+  Seconds(0.6f);
+  ASSERT_NEAR(home_->versionText->Object().GetTransform().LocalScale().x, 1.0f, 1e-3f);
+  home_->OnClose();
+  home_->OnOpen();
+  Seconds(0.6f);
+  EXPECT_FALSE(home_->settingGroupShowing);
+  EXPECT_EQ(home_->versionText->Object().GetTransform().LocalScale().x, 0.0f);
+  for (const Ref<GameObject>& b : home_->listSettingButton) EXPECT_EQ(b->GetTransform().LocalScale().x, 0.0f) << b->Name();
+}
+
 }  // namespace
 }  // namespace yoink::testing

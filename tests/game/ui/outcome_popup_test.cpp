@@ -2,13 +2,17 @@
 // on after the last levels, the next button's first second, the skip-levels offer
 // after a streak, the titles, and the lose popup's paid skip.
 
+#include "engine/anim/skeleton_animation.h"
+#include "engine/render/world_clip.h"
 #include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/ui/game_play.h"
 #include "game/ui/panel_popups.h"
 #include "engine/ui/scroll_rect.h"
 #include "tests/game/ui/screens_fixture.h"
 
+#include <algorithm>
 #include <set>
 
 namespace yoink::testing {
@@ -173,6 +177,59 @@ TEST_F(OutcomePopups, LoseSkipPaysByVideoAndAdvancesEvenABonusLevel) {
   EXPECT_FALSE(Shown(lose_));
   EXPECT_EQ(SectionSettings::LastLevel(), 6);
   EXPECT_EQ(SectionSettings::CurrentLevel(), 6);
+}
+
+// Both popups show the finished level through their frame: while open, the level
+// is drawn only inside the frame's window (so no part of it, the hand included,
+// shows over the panel while it fades in), and the clip goes with the popup.
+// The lose popup's face sits centred over the ribbon, clear of its title.
+TEST_F(OutcomePopups, TheLevelViewIsClippedToTheFrameAndTheFaceSitsOverTheRibbon) {
+  const Camera* cam = Camera::Main(engine_->GetScene());
+  auto uiToWorld = [&](glm::vec3 ui) {
+    const Rect& v = cam->Viewport();
+    return glm::vec2(cam->ScreenToWorld({v.x + ui.x, v.y + v.h - ui.y}));
+  };
+  struct Case {
+    const char* name;
+    OutcomePopup* popup;
+  };
+  for (const Case& c : {Case{"win", win_}, Case{"lose", lose_}}) {
+    SCOPED_TRACE(c.name);
+    Progress(5, 5);
+    game_->LoadLevel(5, true);
+    Frames(1);
+    static_cast<Component*>(c.popup)->Object().SetActive(true);
+    if (c.popup == win_) win_->OnOpen();
+    else lose_->OnOpen();
+    Seconds(0.6f);
+    const WorldClip* clip = levelParent_->GetComponent<WorldClip>();
+    ASSERT_NE(clip, nullptr);
+    EXPECT_TRUE(clip->IsActiveAndEnabled());
+    // The window between the frame's border: the frame less half its size delta.
+    const RectTransform& frame = *c.popup->levelFrame;
+    const auto corners = frame.WorldCorners();
+    const glm::vec2 border = frame.SizeDelta() * 0.5f * (glm::vec2(corners[2] - corners[0]) / frame.Size());
+    const glm::vec2 lo = uiToWorld(corners[1] + glm::vec3(border.x, -border.y, 0));  // top-left, y down on screen
+    const glm::vec2 hi = uiToWorld(corners[3] + glm::vec3(-border.x, border.y, 0));
+    EXPECT_NEAR(clip->min.x, std::min(lo.x, hi.x), 1e-3f);
+    EXPECT_NEAR(clip->max.x, std::max(lo.x, hi.x), 1e-3f);
+    EXPECT_NEAR(clip->min.y, std::min(lo.y, hi.y), 1e-3f);
+    EXPECT_NEAR(clip->max.y, std::max(lo.y, hi.y), 1e-3f);
+    // The level view landed in it.
+    const glm::vec2 view(levelParent_->GetTransform().GetChild(0)->Position());
+    EXPECT_TRUE(view.x > clip->min.x && view.x < clip->max.x && view.y > clip->min.y && view.y < clip->max.y);
+    if (c.popup == lose_) {
+      const auto face = lose_->oopsSkeleton->Object().GetComponent<RectTransform>()->WorldCorners();
+      const auto title = lose_->tittleText->Object().GetComponent<RectTransform>()->WorldCorners();
+      const auto canvas = lose_->Object().GetComponent<RectTransform>()->WorldCorners();
+      EXPECT_NEAR((face[0].x + face[2].x) / 2, (canvas[0].x + canvas[2].x) / 2, 1.0f) << "centred";
+      EXPECT_GE(std::min(face[0].y, face[2].y), (title[0].y + title[2].y) / 2) << "above the title's line";
+      EXPECT_LE(std::max(face[0].y, face[2].y), std::max(canvas[0].y, canvas[2].y)) << "on the screen";
+    }
+    if (c.popup == win_) win_->OnClose();
+    else lose_->OnClose();
+    EXPECT_FALSE(clip->IsActiveAndEnabled()) << "the level plays unclipped again";
+  }
 }
 
 }  // namespace

@@ -122,6 +122,15 @@ class ScreensFixture : public ::testing::Test {
     Frames(1);
   }
 
+  // The dimming backdrop the main scene gives the screen controller for its
+  // popups, hidden until a popup fades it in.
+  Image* GivePopupBackdrop() {
+    GameObject* panel = CreateUiObject(engine_->GetScene(), "PanelPopup", engine_->GetScene().Find("Canvas"));
+    ui_->panelPopup = panel->AddComponent<Image>();
+    panel->SetActive(false);
+    return ui_->panelPopup.Get();
+  }
+
   void Frames(int n = 1) {
     for (int i = 0; i < n; ++i) engine_->Step(1.0f / 60.0f);
   }

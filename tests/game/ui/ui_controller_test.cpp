@@ -61,12 +61,25 @@ TEST_F(UIControllerTest, TheLastLevelOpensTheLevelGridEvenOnAFirstLaunch) {
   EXPECT_TRUE(SectionSettings::FirstOpen()) << "the first launch is still to come";
 }
 
-TEST_F(UIControllerTest, SkipLevelsStoresTheSumAndClampsOnlyTheLastLevel) {
+// The skip is offered on the win popup, once the level number has moved past the
+// level just won: it moves the player ten levels on (the level Next plays),
+// never past the last level, and never closes levels already open.
+TEST_F(UIControllerTest, SkipLevelsMovesTheLevelNumberTenOnNeverPastTheLast) {
   Launch();
-  game_->currentLevelID = 775;
-  ui_->SkipLevels();
-  EXPECT_EQ(SectionSettings::CurrentLevel(), 785);
-  EXPECT_EQ(SectionSettings::LastLevel(), 780);
+  struct Case { int current, last, wantCurrent, wantLast; } cases[] = {
+      {21, 21, 31, 31},     // after winning level 20
+      {775, 775, 780, 780}, // lands on the last level
+      {12, 40, 22, 40},     // replaying an older level
+  };
+  for (const Case& c : cases) {
+    SectionSettings::SetLastLevel(c.last);
+    SectionSettings::SetCurrentLevel(c.current);
+    game_->currentLevelID = c.current;
+    ui_->SkipLevels();
+    EXPECT_EQ(game_->currentLevelID, c.wantCurrent) << "from " << c.current;
+    EXPECT_EQ(SectionSettings::CurrentLevel(), c.wantCurrent) << "from " << c.current;
+    EXPECT_EQ(SectionSettings::LastLevel(), c.wantLast) << "from " << c.current;
+  }
 }
 
 TEST_F(UIControllerTest, BackdropFadesToItsAlphaAndOut) {

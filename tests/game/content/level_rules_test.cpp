@@ -1,0 +1,118 @@
+// The layout rules, the thought measure and the near-duplicate test by idea, on
+// small levels built in place.
+
+#include "tools/level_gen/layout_checks.h"
+#include "tools/level_gen/level_pictures.h"
+#include "tools/level_gen/level_shapes.h"
+#include "tools/level_gen/similarity.h"
+#include "tools/level_gen/thought.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+
+namespace yoink::levelgen {
+namespace {
+
+using nlohmann::json;
+
+json Level(json children) { return {{"name", "lvTest"}, {"children", std::move(children)}}; }
+json At(const std::string& prefab, const std::string& name, float x, float y) {
+  return {{"prefab", prefab}, {"name", name}, {"position", {x, y}}};
+}
+json SpriteAt(const std::string& name, const std::string& sprite, float x, float y) {
+  return {{"name", name}, {"position", {x, y}}, {"components", json::array({{{"type", "SpriteRenderer"}, {"sprite", sprite}}})}};
+}
+json Button(float x, float y) {
+  json b = SpriteAt("Button1", "Sprites/Levels/button_up", x, y);
+  b["components"].push_back({{"type", "TrapGameEffect"}, {"trap", "ACTIVE"}, {"objectOff", json::array()}});
+  return b;
+}
+
+std::vector<std::string> Rules(const json& level) {
+  std::vector<std::string> out;
+  for (const LayoutFault& f : LayoutFaults(ReadPictures(level, "lvTest", YOINK_CONTENT_DIR))) out.push_back(f.rule + ": " + f.detail);
+  return out;
+}
+
+bool Has(const std::vector<std::string>& v, const std::string& part) {
+  return std::any_of(v.begin(), v.end(), [&](const std::string& s) { return s.find(part) != std::string::npos; });
+}
+
+TEST(LevelTools, LayoutRulesSeeOverlapsTheHudAndTheTitle) {
+  struct Case {
+    const char* what;
+    json children;
+    const char* fault;  // part of the expected fault, "" for none
+  } cases[] = {
+      {"a post on a button", json::array({At("Prefabs/Objects/Post", "Post1", 1, 0), Button(1.1f, 0.1f)}), "post Post1 is drawn over button"},
+      {"a post clear of a button", json::array({At("Prefabs/Objects/Post", "Post1", -2, 0), Button(2, 0)}), ""},
+      {"the prize on a door housing", json::array({At("Prefabs/Objects/Trap_Door", "Door1", 0, 0), At("Prefabs/Objects/Target_Gem", "target", 0, 3)}), "door housing"},
+      {"the prize standing on its table", json::array({SpriteAt("Table", "Sprites/Levels/table", 0, 3.35f), At("Prefabs/Objects/Target_Gem", "target", 0, 4)}), ""},
+      {"a wish bubble under the bonus bar", json::array({SpriteAt("Bubble", "Sprites/Levels/bubble", 0, 7.0f)}), "under the HUD's BonusBar"},
+      {"a wish bubble in the open", json::array({SpriteAt("Bubble", "Sprites/Levels/bubble", 2.5f, 4.0f)}), ""},
+      {"a prop on the title", json::array({SpriteAt("Prop1", "Sprites/Levels/shelf", 0, 8.4f)}), "title: prop Prop1 lies under the HUD's LevelName"},
+      {"a prop in a bottom corner", json::array({SpriteAt("Prop1", "Sprites/Levels/jar", 4.4f, -8.4f)}), ""},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> faults = Rules(Level(c.children));
+    if (std::string(c.fault).empty()) EXPECT_TRUE(faults.empty()) << c.what << ": " << (faults.empty() ? "" : faults[0]);
+    else EXPECT_TRUE(Has(faults, c.fault)) << c.what;
+  }
+}
+
+TEST(LevelTools, TheHudBarsFollowTheScreenShape) {
+  // On a tall phone the canvas matches width: the hint button is lifted and nearer the middle.
+  auto box = [](float aspect, const std::string& w) {
+    for (const HudBox& b : HudBoxes(aspect))
+      if (b.widget == w) return b;
+    return HudBox{};
+  };
+  EXPECT_NEAR(box(0.5625f, "BtnHint").hi.y, -9.6f + 2.4f, 0.01f);
+  EXPECT_GT(box(0.46f, "BtnHint").hi.y, box(0.5625f, "BtnHint").hi.y);
+  EXPECT_GT(box(0.46f, "BtnHint").lo.x, box(0.5625f, "BtnHint").lo.x);
+  EXPECT_LT(box(0.75f, "BtnBack").lo.x, box(0.5625f, "BtnBack").lo.x);
+}
+
+TEST(LevelTools, ThoughtCountsPostsWoundHoldsAndOrderAndSeesLoops) {
+  json level = Level(json::array({At("Prefabs/Objects/Post", "Post1", 0, 0), At("Prefabs/Objects/Post", "Post2", 3, 3),
+                                  Button(-3, -3), At("Prefabs/Objects/Target_Gem", "target", 0, 5)}));
+  LevelShapes s = ReadShapes(level, "lvTest", YOINK_CONTENT_DIR);
+  s.hand = {0, -6.5f};
+  // Round Post1 on its right and on to the target: one post, no order step.
+  Thought once = MeasureThought(s, {{{0, -6}, 0}, {{1.2f, -0.5f}, 0}, {{1.0f, 1.0f}, 0}, {{0, 5}, 0}});
+  EXPECT_EQ(once.postsWound, 1);
+  EXPECT_TRUE(once.loops.empty());
+  // By the button first, with a hold: an order step and a hold count on top.
+  Thought more = MeasureThought(s, {{{-3, -3}, 1.2f}, {{1.2f, -0.5f}, 0}, {{1.0f, 1.0f}, 0}, {{0, 5}, 0}}, {0.4f});
+  EXPECT_EQ(more.orderSteps, 1);
+  EXPECT_EQ(more.holds, 1);
+  EXPECT_GT(more.score, once.score);
+  // All the way round Post1 before going on: a loop, reported by name.
+  Thought loop = MeasureThought(s, {{{1.2f, -1.2f}, 0}, {{1.2f, 1.2f}, 0}, {{-1.2f, 1.2f}, 0}, {{-1.2f, -1.2f}, 0},
+                                    {{1.3f, -1.3f}, 0}, {{1.3f, 1.3f}, 0}, {{0, 5}, 0}});
+  ASSERT_EQ(loop.loops.size(), 1u);
+  EXPECT_EQ(loop.loops[0], "Post1");
+}
+
+TEST(LevelTools, NearDuplicatesAreFoundByIdeaAsWellAsByPlace) {
+  auto sig = [](float dx, const std::string& recipe, bool extra) {
+    LevelSignature s;
+    s.name = "lv" + std::to_string(static_cast<int>(dx * 10)) + recipe + (extra ? "x" : "");
+    s.pieces = {{"Post", {1 + dx, 0}}, {"Trap_Spikes", {-1 + dx, 1}}, {"target", {0, 4}}};
+    if (extra) s.pieces.push_back({"Bomb", {3, -2}});
+    for (int i = 0; i < 16; ++i) s.route.push_back({dx * 0.5f, -6 + 10.0f * static_cast<float>(i) / 15});
+    s.recipe = recipe;
+    return s;
+  };
+  // Moved 1.5 units: too far for the place test, the same idea all the same.
+  EXPECT_EQ(NearDuplicate(sig(0, "", false), sig(1.5f, "", false)), "same pieces");
+  EXPECT_EQ(NearDuplicate(sig(0, "", false), sig(0.1f, "", false)), "position");
+  // With one more piece the pieces differ; the recipe still ties them.
+  EXPECT_EQ(NearDuplicate(sig(0, "a", false), sig(1.5f, "a", true)), "same recipe");
+  EXPECT_EQ(NearDuplicate(sig(0, "a", false), sig(1.5f, "b", true)), "");
+}
+
+}  // namespace
+}  // namespace yoink::levelgen
