@@ -223,7 +223,9 @@ void DragHand::OnTriggerEnter(const Contact& c) {
       if (!trap || trap->targetTrue) HideHint();
     }
   }
-  if (MoveAgain && IsTrapTag(*other)) TouchTrap(*other, Flat(GetTransform().Position()), false);
+  // A trap passed over between two physics steps says where the hand met it.
+  if (MoveAgain && IsTrapTag(*other))
+    TouchTrap(*other, Flat(c.pointCount > 0 ? c.points[0] : GetTransform().Position()), false);
 }
 
 void DragHand::OnTriggerExit(const Contact& c) {
