@@ -39,10 +39,11 @@ def lv83():
     s.glove(4.6, -2.0)
     s.snow_gun(-4.6, 1.6)
     s.post(-1.6, -2.0)
-    s.post(2.4, 1.6)
+    s.post(3.0, 1.6)
     s.target("key", -1.2, 4.4)
-    s.character("cat", 3.6, 3.4, facing_left=True, bubble=(2.3, 5.3))
+    s.character("cat", -3.6, 3.4, bubble=(-2.3, 5.3))
     s.anchor = (-3.0, -4.2)
+    s.hint = [(0, -6.0), (-2.4, -3.0), (-2.5, -1.2), (-1.0, -0.8), (2.2, 0.6), (4.0, 1.3), (3.6, 2.6), (-1.2, 4.4)]
     return s
 
 
@@ -63,25 +64,27 @@ def lv85():
     # Breather: two flames and a post; a turn round the post and the way is clear.
     s = Scene(85, "home")
     s.flame(-0.8, -1.4)
-    s.flame(0.2, 1.4)
+    s.flame(0.0, 1.4)
     s.post(2.6, -1.4)
     s.target("key", -0.6, 4.2)
     s.character("dog", -3.2, 3.15)
     s.anchor = (-2.8, -3.8)
-    s.hint = [(0, -6.0), (2.0, -3.0), (3.4, -1.6), (2.8, -0.4), (-0.6, 4.2)]
+    s.hint = [(0, -6.0), (2.0, -3.0), (3.4, -1.6), (2.8, -0.4), (2.2, 2.6), (-0.6, 4.2)]
     return s
 
 
 def lv86():
     # Collector among bombs: the cherries lie along the only safe line, round two posts.
     s = Scene(86, "workshop")
-    s.bombs(-1.4, -2.6, 3)
+    s.bombs(-2.0, -2.6, 3)
     s.bombs(-3.8, 1.4, 3)
     s.post(2.6, -1.4)
     s.post(-0.4, 3.0)
-    s.collector(-3.0, 4.4, [(1.1, 0.8), (-1.6, 3.6)])
+    s.collector(-3.0, 4.4, [(2.0, 0.3), (1.0, 1.8)])
     s.character("kid", 3.6, 2.6, facing_left=True, bubble=(2.3, 4.7))
     s.anchor = (-3.0, -4.2)
+    s.hint = [(0, -6.0), (2.4, -3.4), (3.6, -1.6), (3.2, -0.4), (1.8, 0.9), (0.8, 2.6), (0.2, 3.9), (-1.6, 4.0),
+              (-3.0, 4.4)]
     return s
 
 
@@ -261,24 +264,25 @@ def lv99():
 
 
 def lv100():
-    # Set piece: the great rescue. The kid is stuck on the middle shelf; the cake must
-    # come down past the bombs, the glove, the laser and its button, the lamp and the
-    # owl's tripwire.
+    # Set piece: the great rescue. The kid is stuck on the middle shelf; fetch the cake
+    # from above the laser: left round the post between the bombs and the glove, under
+    # the shelf, press the button on the far side, then up past the owl's tripwire.
     s = Scene(100, "night")
-    s.siren_owl((4.4, 5.2), (-4.2, -4.2))
+    s.siren_owl((4.4, 5.2), (-4.2, -4.4))
     s.wall(0.8, 0.0, scale=[0.8, 1])
     s.laser_button(2.8, (4.2, 0.4))
-    s.bombs(-4.4, -2.4, 3)
-    s.post(-0.8, -2.4)
-    s.glove(4.6, -2.2)
-    s.tripwire(-2.6, 1.2, scale=[0.8, 1])
-    s.post(-0.6, 4.2)
+    s.bombs(-4.8, -2.4, 3)
+    s.post(-0.2, -2.4)
+    s.glove(4.6, -2.6)
+    s.tripwire(-2.9, 1.2, scale=[0.8, 1])
     s.target("cake", 2.4, 4.6)
+    s.character("kid", 0.8, 0.35, bubble=(2.0, 2.0))
     s.anchor = (2.0, -4.4)
+    s.hint = [(0, -6.0), (-1.3, -3.6), (-1.3, -1.6), (-0.2, -1.0), (2.9, -1.0), (3.4, 0.2), (4.2, 0.4),
+              (3.4, 1.8), (2.4, 4.6)]
     return s
-
 
 # Laid out but not yet won both by the bot and by a player dragging the hint at once,
 # or won by a straight drag: their slots keep the generated levels until they are.
-UNFINISHED = {83, 85, 86, 87, 88, 90, 91, 92, 94, 95, 96, 97, 98, 99, 100}
+UNFINISHED = { 87, 88, 90, 91, 92, 94, 95, 96, 97, 98, 99}
 LEVELS = {n: globals()[f"lv{n}"] for n in range(81, 101) if n not in UNFINISHED}
