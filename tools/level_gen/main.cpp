@@ -8,6 +8,7 @@
 //   level_gen plot --csv ... --out curve.png
 //   level_gen validate
 //   level_gen shots --levels 41,57,... --out DIR
+//   level_gen mend [--only Level/lv106,BalancedLevels/lv57] [--shard 0 --shards 4] [--dry-run]
 //
 // See docs/levels.md.
 
@@ -18,6 +19,7 @@
 #include "tools/level_gen/layout_checks.h"
 #include "tools/level_gen/level_pictures.h"
 #include "tools/level_gen/level_shapes.h"
+#include "tools/level_gen/mend.h"
 #include "tools/level_gen/recipes.h"
 #include "tools/level_gen/thought.h"
 #include "tools/level_gen/plot.h"
@@ -396,6 +398,11 @@ int main(int argc, char** argv) {
   bool write = false;
   solve->add_option("file", levelFile)->required();
   solve->add_flag("--write", write, "Write the route into the file's hint path");
+  SolveOptions solveOpts;
+  solve->add_option("--trials", solveOpts.maxTrials, "Games played before giving up")->check(CLI::PositiveNumber);
+  bool solveVerbose = false;
+  solve->add_flag("--verbose", solveVerbose, "Print every game played");
+  solve->add_option("--candidates", solveOpts.candidates, "Planned routes tried, best first")->check(CLI::PositiveNumber);
 
   auto* measure = app.add_subcommand("measure", "Measure existing levels (solver effort, route)");
   std::string measureList = "1-40";
@@ -448,6 +455,15 @@ int main(int argc, char** argv) {
   shots->add_option("--levels", shotList)->required();
   shots->add_option("--out", shotDir)->required();
   shots->add_flag("--balanced", balanced);
+
+  auto* mend = app.add_subcommand("mend", "Give every reachable level whose hint path loses a hold, a new route or a small nudge");
+  MendOptions mendOpts;
+  bool mendDry = false;
+  mend->add_option("--only", mendOpts.only, "Resource paths to look at (Level/lv106, BalancedLevels/lv57); default: all")->delimiter(',');
+  mend->add_option("--shard", mendOpts.shard)->check(CLI::NonNegativeNumber);
+  mend->add_option("--shards", mendOpts.shards)->check(CLI::PositiveNumber);
+  mend->add_option("--max-nudge", mendOpts.maxNudge, "World units a trap or post may be moved")->check(CLI::Range(0.0f, 1.0f));
+  mend->add_flag("--dry-run", mendDry, "Find the mends but write nothing");
 
   CLI11_PARSE(app, argc, argv);
   const std::string dir = ContentDirOr(contentDir);
@@ -579,8 +595,9 @@ int main(int argc, char** argv) {
       std::string text;
       if (!ReadWholeFile(levelFile, text)) throw std::runtime_error(levelFile + ": cannot be read");
       json doc = Resources::ParseJson(text, levelFile);  // bounded: refuses files nested too deep
-      SolveOptions so;
+      SolveOptions so = solveOpts;
       so.contentDir = contentDir;
+      if (solveVerbose) so.log = &std::cout;
       SolveResult r = Solve(doc, levelFile, so);
       std::cout << (r.won ? "solved" : "not solved") << " in " << r.trials << " trials";
       if (!r.won) std::cout << ": " << r.lastFailure;
@@ -880,6 +897,20 @@ int main(int argc, char** argv) {
       std::cout << fmt::format("{} resources, {} played by the bot (hint path and straight drag), bot {:.1f}s CPU, total {:.1f}s CPU, {} errors\n",
                                r.resources, r.played, r.botCpuSeconds, r.totalCpuSeconds, r.errors.size());
       return r.errors.empty() ? 0 : 1;
+    }
+    if (*mend) {
+      mendOpts.contentDir = contentDir;
+      mendOpts.write = !mendDry;
+      mendOpts.log = &std::cout;
+      std::map<MendKind, std::vector<std::string>> by;
+      std::vector<MendOutcome> outcomes = MendLevels(mendOpts);
+      for (const MendOutcome& m : outcomes) by[m.kind].push_back(m.path);
+      const size_t failing = outcomes.size() - by[MendKind::Sound].size();
+      std::cout << fmt::format("{} levels played, {} lost from their hint path: {} mended by a hold, {} by a new route, {} by a nudge, {} not mended\n",
+                               outcomes.size(), failing, by[MendKind::Hold].size(), by[MendKind::Route].size(),
+                               by[MendKind::Nudge].size(), by[MendKind::Unmended].size());
+      for (const std::string& p : by[MendKind::Unmended]) std::cout << "not mended: " << p << "\n";
+      return by[MendKind::Unmended].empty() ? 0 : 1;
     }
     if (*shots) {
       fs::create_directories(shotDir);

@@ -4,11 +4,13 @@
 #include "tools/level_gen/level_shapes.h"
 #include "tools/level_gen/thought.h"
 
+#include <fmt/format.h>
 #include <glm/geometric.hpp>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <set>
 
 namespace yoink::levelgen {
@@ -18,6 +20,14 @@ using nlohmann::json;
 namespace {
 
 constexpr float kHandRadius = 0.42f;
+// Half the width the Hand prefab draws its arm at (ArmMeshRenderer width 0.36):
+// a trap loses where it meets the arm as drawn, so every clearance the arm
+// keeps from a trap is measured from its edge, not its centre line.
+constexpr float kArmHalfWidth = 0.18f;
+// What the arm's edge keeps from a trap on a planned route, for the wobble of
+// the rope and of the hand's steering.
+constexpr float kArmMargin = 0.06f;
+constexpr float kArmClearance = kArmHalfWidth + kArmMargin;
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
 float SegDist(glm::vec2 a, glm::vec2 b, glm::vec2 p) {
@@ -125,7 +135,7 @@ class Planner {
     // The arm is walked back across them.
     std::vector<glm::vec2> arm = Taut(route);
     for (size_t i = 0; i + 1 < arm.size(); ++i)
-      if (Clearance(arm[i], arm[i + 1], s_.timed) < 0.1f) return static_cast<int>(route.size()) - 2;
+      if (Clearance(arm[i], arm[i + 1], s_.timed) < kArmClearance) return static_cast<int>(route.size()) - 2;
     return -2;
   }
 
@@ -256,10 +266,11 @@ class Planner {
       cost += c;
       prev = p;
     }
+    cost += SweepCost(route);
     std::vector<glm::vec2> arm = Taut(route);
     for (size_t i = 0; i + 1 < arm.size(); ++i) {
-      if (Clearance(arm[i], arm[i + 1], s_.danger, off) < 0.12f) cost += 30;
-      if (Clearance(arm[i], arm[i + 1], s_.timed) < 0.12f) cost += 1.5f;
+      if (Clearance(arm[i], arm[i + 1], s_.danger, off) < kArmClearance) cost += 30;
+      if (Clearance(arm[i], arm[i + 1], s_.timed) < kArmClearance) cost += 1.5f;
     }
     for (glm::vec2 pk : s_.pickups) {
       float best = kInf;
@@ -267,6 +278,44 @@ class Planner {
       if (best > 0.6f) cost += 25;
     }
     return cost;
+  }
+
+  // While the hand moves from one route point to the next, the arm's last piece
+  // sweeps the triangle between its last bend and the two points: a trap that
+  // stands in it (with the arm's width) is crossed during the drag, though
+  // neither the hand's path nor the arm's final lie comes near it.
+  float SweepCost(const std::vector<glm::vec2>& route) const {
+    float cost = 0;
+    std::vector<glm::vec2> prefix;
+    glm::vec2 prev = s_.hand;
+    for (glm::vec2 p : route) {
+      glm::vec2 pivot = s_.hand;
+      if (!prefix.empty()) {
+        std::vector<glm::vec2> arm = Taut(prefix);
+        pivot = arm[arm.size() - 2];
+      }
+      for (const Circle& c : s_.danger)
+        if (!switchable_.count(c.owner) && TriangleDist(pivot, prev, p, c.c) - c.r < kArmClearance) {
+          cost += 30;
+          break;
+        }
+      for (const Circle& c : s_.timed)
+        if (TriangleDist(pivot, prev, p, c.c) - c.r < kArmClearance) {
+          cost += 1.0f;
+          break;
+        }
+      prefix.push_back(p);
+      prev = p;
+    }
+    return cost;
+  }
+
+  static float TriangleDist(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec2 p) {
+    auto side = [](glm::vec2 u, glm::vec2 v, glm::vec2 q) { return (v.x - u.x) * (q.y - u.y) - (v.y - u.y) * (q.x - u.x); };
+    float d1 = side(a, b, p), d2 = side(b, c, p), d3 = side(c, a, p);
+    bool neg = d1 < 0 || d2 < 0 || d3 < 0, pos = d1 > 0 || d2 > 0 || d3 > 0;
+    if (!(neg && pos)) return 0;
+    return std::min({SegDist(a, b, p), SegDist(b, c, p), SegDist(c, a, p)});
   }
 
   // Drops the points the drag does not need: straight on wherever that costs no more.
@@ -331,11 +380,17 @@ SolveResult Solve(const json& level, const std::string& name, const SolveOptions
     return res;
   }
   Planner planner(shapes);
-  std::vector<std::vector<glm::vec2>> candidates = planner.Candidates(24);
-  static const float kHolds[] = {0.6f, 1.2f, 1.9f, 2.6f, 3.4f};
+  std::vector<std::vector<glm::vec2>> candidates = planner.Candidates(o.candidates);
+  static const std::vector<float> kHolds = {0.6f, 1.2f, 1.9f, 2.6f, 3.4f};
+  const std::vector<float>& holds = o.holds.empty() ? kHolds : o.holds;
   auto attempt = [&](const std::vector<BotStep>& steps) {
     ++res.trials;
     BotResult r = TryRoute(level, name, steps, false, o.contentDir);
+    if (o.log) {
+      *o.log << "  trial " << res.trials << ":";
+      for (const BotStep& st : steps) *o.log << fmt::format(" ({:.2f},{:.2f}){}", st.at.x, st.at.y, st.wait > 0 ? fmt::format(" hold {:.1f}", st.wait) : "");
+      *o.log << (r.won ? " won" : " lost: " + r.detail) << "\n";
+    }
     // A route that circles a post completely is no answer to show a player.
     if (r.won && !MeasureThought(shapes, steps).loops.empty()) {
       res.lastFailure = "the winning route circles a post";
@@ -362,11 +417,17 @@ SolveResult Solve(const json& level, const std::string& name, const SolveOptions
     if (attempt(steps)) return res;
     int at = planner.FirstTimedCrossing(c);
     if (at == -2) continue;  // nothing timed on this route: holding changes nothing
-    int hold = std::max(0, at);
-    for (float h : kHolds) {
-      if (res.trials >= o.maxTrials) return res;
-      steps[static_cast<size_t>(hold)].wait = h;
-      if (attempt(steps)) return res;
+    std::vector<int> holdAt{std::max(0, at)};
+    if (o.holdAtEveryPoint)
+      for (int i = 0; i + 1 < static_cast<int>(steps.size()); ++i)
+        if (i != holdAt[0]) holdAt.push_back(i);
+    for (int hold : holdAt) {
+      for (float h : holds) {
+        if (res.trials >= o.maxTrials) return res;
+        steps[static_cast<size_t>(hold)].wait = h;
+        if (attempt(steps)) return res;
+      }
+      steps[static_cast<size_t>(hold)].wait = 0;
     }
   }
   return res;

@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,12 @@ namespace yoink::levelgen {
 
 struct SolveOptions {
   int maxTrials = 90;          // games played before giving up
+  size_t candidates = 24;      // planned routes tried, best first (each also with holds)
   std::string contentDir;      // empty: the build's content folder
+  // Holds tried before the first timed trap on a route (seconds); empty: the usual few.
+  std::vector<float> holds;
+  bool holdAtEveryPoint = false;  // also try each hold at every other route point
+  std::ostream* log = nullptr; // when given: one line per game played, its route and outcome
 };
 
 struct SolveResult {

@@ -171,7 +171,8 @@ void Fault(ValidateReport& rep, const std::string& rule, const std::string& text
   rep.faultsByRule[rule]++;
 }
 
-// The hint path's points as drag steps, holds included.
+}  // namespace
+
 std::vector<BotStep> HintSteps(const json& level) {
   std::vector<BotStep> out;
   for (const json& c : level.value("children", json::array())) {
@@ -184,6 +185,8 @@ std::vector<BotStep> HintSteps(const json& level) {
   }
   return out;
 }
+
+namespace {
 
 // The gadget kinds a level shows: the gadget prefabs it places and the saw on its rail.
 std::set<std::string> GadgetKinds(const json& level) {

@@ -15,6 +15,7 @@
 //     appears in at least 15 levels, no recipe fills more than 3% of them and no
 //     two neighbours share a recipe.
 
+#include "game/bot/bot.h"
 #include "tools/level_gen/similarity.h"
 #include "tools/level_gen/thought.h"
 
@@ -108,6 +109,9 @@ struct PlayCheck {
 struct LevelShapes;
 PlayCheck CheckByPlay(const nlohmann::json& level, const LevelShapes& shapes, const std::string& path, int levelNumber,
                       const ValidateOptions& o);
+
+// The level's hint path as drag steps, holds included.
+std::vector<BotStep> HintSteps(const nlohmann::json& level);
 
 // `log`, when given, gets one line per resource as it is checked.
 ValidateReport Validate(const ValidateOptions& o, std::ostream* log);

@@ -1,0 +1,327 @@
+#include "tools/level_gen/mend.h"
+
+#include "engine/resources/resources.h"
+#include "game/bot/bot.h"
+#include "tools/level_gen/content_files.h"
+#include "tools/level_gen/generator.h"
+#include "tools/level_gen/layout_checks.h"
+#include "tools/level_gen/level_json.h"
+#include "tools/level_gen/level_pictures.h"
+#include "tools/level_gen/level_shapes.h"
+#include "tools/level_gen/solver.h"
+#include "tools/level_gen/thought.h"
+#include "tools/level_gen/validator.h"
+
+#include <fmt/format.h>
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <map>
+#include <ostream>
+#include <set>
+
+namespace yoink::levelgen {
+
+using nlohmann::json;
+
+const char* MendKindName(MendKind k) {
+  switch (k) {
+    case MendKind::Sound: return "sound";
+    case MendKind::Hold: return "hold";
+    case MendKind::Route: return "route";
+    case MendKind::Nudge: return "nudge";
+    case MendKind::Unmended: return "unmended";
+  }
+  return "?";
+}
+
+namespace {
+
+// Holds tried at each point of an old hint path and in the widest solver
+// search: fine enough to find a gap in a saw's or a laser's cycle.
+std::vector<float> FineHolds() {
+  std::vector<float> out;
+  for (int i = 1; i <= 20; ++i) out.push_back(0.2f * static_cast<float>(i));
+  return out;
+}
+
+// The solver searches tried one after another, narrow and quick first.
+std::vector<SolveOptions> SolveStages(const std::string& dir) {
+  SolveOptions quick, wide, timed;
+  quick.contentDir = wide.contentDir = timed.contentDir = dir;
+  wide.maxTrials = 600;
+  wide.candidates = 150;
+  timed.maxTrials = 2500;
+  timed.candidates = 40;
+  timed.holds = FineHolds();
+  timed.holdAtEveryPoint = true;
+  return {quick, wide, timed};
+}
+
+std::vector<HintPoint> HintOf(const std::vector<BotStep>& route) {
+  std::vector<HintPoint> out;
+  for (const BotStep& s : route) out.push_back({s.at, s.wait});
+  return out;
+}
+
+std::string RouteText(const std::vector<BotStep>& route) {
+  std::string s;
+  for (const BotStep& st : route) {
+    s += fmt::format("{}({:.2f}, {:.2f})", s.empty() ? "" : " ", st.at.x, st.at.y);
+    if (st.wait > 0) s += fmt::format(" hold {:.1f}", st.wait);
+  }
+  return s;
+}
+
+// What `level_gen check` finds in a level: its layout faults by their text and
+// the rules its straight drags and single-post routes break.
+struct FileFaults {
+  std::set<std::string> faults;
+  bool timingOnly = false;
+};
+
+FileFaults CheckFile(const json& doc, const std::string& path, int level, const std::string& dir) {
+  FileFaults out;
+  for (const LayoutFault& f : LayoutFaults(ReadPictures(doc, path, dir))) out.faults.insert("layout-" + f.rule + ": " + f.detail);
+  ValidateOptions vo;
+  vo.contentDir = dir;
+  PlayCheck pc = CheckByPlay(doc, ReadShapes(doc, path, dir), path, level, vo);
+  for (const auto& [rule, text] : pc.faults) out.faults.insert(rule);
+  out.timingOnly = pc.timingOnly;
+  return out;
+}
+
+// The level as the game's bot and the content validator play it from disk.
+bool WinsFromDisk(const std::string& path, const std::string& dir, std::string* why) {
+  for (float limit : {BotOptions{}.timeLimit, 15.0f}) {
+    BotOptions bo;
+    bo.contentDir = dir;
+    bo.timeLimit = limit;
+    BotResult r = PlayLevel(BotLevel{path, path, "", "", {}, false}, bo);
+    if (!r.won) {
+      if (why) *why = BotLine(r);
+      return false;
+    }
+  }
+  return true;
+}
+
+bool WinsInMemory(const json& doc, const std::string& path, const std::string& dir) {
+  BotOptions bo;
+  bo.contentDir = dir;
+  bo.timeLimit = 15.0f;
+  return PlayLevel(BotLevel{path, "", "", doc.dump(), {}, false}, bo).won;
+}
+
+bool WriteText(const std::string& file, const std::string& text) {
+  std::ofstream out(file, std::ios::binary);
+  out << text;
+  return static_cast<bool>(out);
+}
+
+float PolylineDist(const std::vector<glm::vec2>& line, glm::vec2 p) {
+  float best = std::numeric_limits<float>::infinity();
+  for (size_t i = 0; i + 1 < line.size(); ++i) {
+    glm::vec2 ab = line[i + 1] - line[i];
+    float l2 = glm::dot(ab, ab);
+    float t = l2 < 1e-9f ? 0 : std::clamp(glm::dot(p - line[i], ab) / l2, 0.0f, 1.0f);
+    best = std::min(best, glm::length(line[i] + ab * t - p));
+  }
+  return best;
+}
+
+// The traps and posts (by their top-level names) nearest the old hint path, nearest first.
+std::vector<std::string> NudgeablePieces(const LevelShapes& s, const std::vector<BotStep>& hint, int want) {
+  std::vector<glm::vec2> line{s.hand};
+  for (const BotStep& st : hint) line.push_back(st.at);
+  std::map<std::string, float> near;
+  auto see = [&](const std::string& name, glm::vec2 c, float r) {
+    if (name.empty() || name == "target" || name == "Hint") return;
+    float d = PolylineDist(line, c) - r;
+    auto it = near.find(name);
+    if (it == near.end() || d < it->second) near[name] = d;
+  };
+  for (const std::vector<Circle>* cs : {&s.danger, &s.timed})
+    for (const Circle& c : *cs)
+      if (c.owner >= 0 && static_cast<size_t>(c.owner) < s.ownerNames.size()) see(s.ownerNames[static_cast<size_t>(c.owner)], c.c, c.r);
+  for (const WindableSolid& post : WindableSolids(s)) see(post.name, post.centre, post.radius);
+  std::vector<std::pair<float, std::string>> order;
+  for (const auto& [name, d] : near) order.push_back({d, name});
+  std::sort(order.begin(), order.end());
+  std::vector<std::string> out;
+  for (const auto& [d, name] : order)
+    if (static_cast<int>(out.size()) < want) out.push_back(name);
+  return out;
+}
+
+// Moves a top-level child by `by`, rounded to hundredths as the files are written; false when it has no position.
+bool Nudge(json& doc, const std::string& name, glm::vec2 by) {
+  for (json& c : doc["children"])
+    if (c.value("name", "") == name) {
+      const json& at = c.value("position", json());
+      if (!at.is_array() || at.size() < 2) return false;
+      c["position"] = Pos(at[0].get<float>() + by.x, at[1].get<float>() + by.y);
+      return true;
+    }
+  return false;
+}
+
+class LevelMender {
+ public:
+  LevelMender(const Reachable& r, const std::string& dir, const MendOptions& o)
+      : r_(r), dir_(dir), o_(o), file_(dir + "/" + r.path + ".json") {}
+
+  MendOutcome Run() {
+    MendOutcome out{r_.path, MendKind::Sound, ""};
+    std::string why;
+    if (WinsFromDisk(r_.path, dir_, &why)) return out;
+    if (o_.log) *o_.log << r_.path << ": " << why << "\n" << std::flush;
+    if (!ReadWholeFile(file_, original_)) {
+      out.kind = MendKind::Unmended;
+      out.detail = "cannot be read";
+      return out;
+    }
+    doc_ = Resources::ParseJson(original_, file_);
+    const ValidateOptions vo;
+    const bool exempt = std::find(vo.straightIsTheAnswer.begin(), vo.straightIsTheAnswer.end(), r_.path) != vo.straightIsTheAnswer.end();
+    level_ = exempt ? 0 : r_.firstLevel;
+    before_ = CheckFile(doc_, r_.path, level_, dir_);
+    shapes_ = ReadShapes(doc_, r_.path, dir_);
+    hint_ = HintSteps(doc_);
+
+    if (TryHolds(out) || TrySolver(doc_, MendKind::Route, "", out) || TryNudges(out)) return out;
+    out.kind = MendKind::Unmended;
+    out.detail = "no hold, route or nudge of at most " + fmt::format("{:.2f}", o_.maxNudge) + " wins: " + lastFailure_;
+    return out;
+  }
+
+ private:
+  // The old hint path with one of its holds added or changed.
+  bool TryHolds(MendOutcome& out) {
+    for (size_t i = 0; i + 1 < hint_.size(); ++i)
+      for (float h : FineHolds()) {
+        std::vector<BotStep> steps = hint_;
+        steps[i].wait = h;
+        if (!TryRoute(doc_, r_.path, steps, false, o_.contentDir).won) continue;
+        if (Keep(doc_, steps, MendKind::Hold, fmt::format("hold {:.1f} s at hint point {}", h, i), out)) return true;
+        return false;  // holds that win but are refused: the solver's routes are next
+      }
+    return false;
+  }
+
+  bool TrySolver(const json& doc, MendKind kind, const std::string& change, MendOutcome& out, bool allStages = true) {
+    std::vector<SolveOptions> stages = SolveStages(o_.contentDir);
+    if (!allStages) stages.resize(2);
+    for (const SolveOptions& so : stages) {
+      SolveResult res = Solve(doc, r_.path, so);
+      if (!res.won) {
+        lastFailure_ = res.lastFailure;
+        continue;
+      }
+      std::string detail = change.empty() ? "" : change + ", ";
+      detail += fmt::format("route {} ({} trials)", RouteText(res.route), res.trials);
+      if (Keep(doc, res.route, kind, detail, out)) return true;
+    }
+    return false;
+  }
+
+  bool TryNudges(MendOutcome& out) {
+    const std::vector<std::string> pieces = NudgeablePieces(shapes_, hint_, o_.nudgeObjects);
+    for (float step : {0.1f, 0.2f, 0.3f}) {
+      if (step > o_.maxNudge + 1e-4f) break;
+      for (const std::string& piece : pieces)
+        for (int k = 0; k < 8; ++k) {
+          float a = static_cast<float>(k) * 3.14159265f / 4;
+          glm::vec2 by = glm::vec2(std::cos(a), std::sin(a)) * step;
+          json doc = doc_;
+          if (!Nudge(doc, piece, by)) continue;
+          std::string change = fmt::format("{} moved by ({:.2f}, {:.2f})", piece, R2(by.x), R2(by.y));
+          try {
+            if (TrySolver(doc, MendKind::Nudge, change, out, false)) return true;
+          } catch (const std::exception& e) {
+            lastFailure_ = e.what();
+          }
+        }
+    }
+    return false;
+  }
+
+  // Keeps a change when the level then wins from its new hint path, in memory
+  // and from disk, and shows no one-file fault it did not show before.
+  bool Keep(json doc, const std::vector<BotStep>& route, MendKind kind, const std::string& detail, MendOutcome& out) {
+    SetHintPath(doc, HintOf(route));
+    if (!WinsInMemory(doc, r_.path, dir_)) {
+      lastFailure_ = "the new hint path loses when played as the validator plays it";
+      return false;
+    }
+    FileFaults after = CheckFile(doc, r_.path, level_, dir_);
+    for (const std::string& f : after.faults)
+      if (!before_.faults.count(f)) {
+        lastFailure_ = "the change breaks a rule: " + f;
+        return false;
+      }
+    if (after.timingOnly && !before_.timingOnly) {
+      lastFailure_ = "the change lets a straight drag after a wait win";
+      return false;
+    }
+    if (!o_.write) {
+      out.kind = kind;
+      out.detail = detail + " (not written)";
+      return true;
+    }
+    std::string why;
+    if (!WriteText(file_, LevelText(doc)) || !WinsFromDisk(r_.path, dir_, &why)) {
+      WriteText(file_, original_);
+      lastFailure_ = "written, it plays differently: " + why;
+      return false;
+    }
+    out.kind = kind;
+    out.detail = detail;
+    if (o_.log) *o_.log << r_.path << ": mended by " << MendKindName(kind) << ": " << detail << "\n" << std::flush;
+    return true;
+  }
+
+  const Reachable& r_;
+  const std::string dir_;
+  const MendOptions& o_;
+  const std::string file_;
+  std::string original_;
+  json doc_;
+  int level_ = 0;
+  FileFaults before_;
+  LevelShapes shapes_;
+  std::vector<BotStep> hint_;
+  std::string lastFailure_;
+};
+
+}  // namespace
+
+std::vector<MendOutcome> MendLevels(const MendOptions& o) {
+  const std::string dir = ContentDirOr(o.contentDir);
+  Numbering numbering = ReadNumbering(dir);
+  for (const std::string& e : numbering.errors) throw std::runtime_error(e);
+  std::vector<Reachable> todo;
+  for (const Reachable& r : ReachablePaths(numbering)) {
+    if (!r.playable) continue;
+    if (!o.only.empty() && std::find(o.only.begin(), o.only.end(), r.path) == o.only.end()) continue;
+    todo.push_back(r);
+  }
+  std::vector<MendOutcome> out;
+  for (size_t i = 0; i < todo.size(); ++i) {
+    if (static_cast<int>(i % static_cast<size_t>(std::max(1, o.shards))) != o.shard) continue;
+    MendOutcome m;
+    try {
+      m = LevelMender(todo[i], dir, o).Run();
+    } catch (const std::exception& e) {
+      m = {todo[i].path, MendKind::Unmended, e.what()};
+    }
+    if (m.kind == MendKind::Unmended && o.log) *o.log << m.path << ": not mended: " << m.detail << "\n" << std::flush;
+    out.push_back(m);
+  }
+  return out;
+}
+
+}  // namespace yoink::levelgen
