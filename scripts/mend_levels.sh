@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Mends every reachable level (and easier variant) whose hint path no longer
-# wins, e.g. after a change to the arm or a trap: `level_gen mend` tries a hold
+# wins, e.g. after a change to the arm or a trap, or that has become a
+# near-duplicate of an earlier level by position: `level_gen mend` tries a hold
 # on the old hint path, then fresh solver routes, then nudges of at most 0.3
 # units of a nearby trap or post, and keeps a change only when the bot then wins
 # and `level_gen check` finds no new fault. Runs in four shards; writes the
@@ -22,8 +23,8 @@ status=0
 for pid in "${pids[@]}"; do wait "$pid" || status=1; done
 cat "$logs"/shard*.txt | grep -v ' levels played, ' || true
 # The shards' tallies added up.
-awk '/ levels played, / { p += $1; l += $4; h += $10; r += $15; n += $20; u += $24 }
-     END { printf "%d levels played, %d lost from their hint path: %d mended by a hold, %d by a new route, %d by a nudge, %d not mended\n", p, l, h, r, n, u }' \
+awk '/ levels played, / { p += $1; l += $4; h += $7; r += $12; n += $17; u += $21 }
+     END { printf "%d levels played, %d needed mending: %d mended by a hold, %d by a new route, %d by a nudge, %d not mended\n", p, l, h, r, n, u }' \
   "$logs"/shard*.txt
 rm -rf "$logs"
 ./build/release/yoink --headless --bot all | tail -n 1 || status=1

@@ -906,7 +906,7 @@ int main(int argc, char** argv) {
       std::vector<MendOutcome> outcomes = MendLevels(mendOpts);
       for (const MendOutcome& m : outcomes) by[m.kind].push_back(m.path);
       const size_t failing = outcomes.size() - by[MendKind::Sound].size();
-      std::cout << fmt::format("{} levels played, {} lost from their hint path: {} mended by a hold, {} by a new route, {} by a nudge, {} not mended\n",
+      std::cout << fmt::format("{} levels played, {} needed mending: {} mended by a hold, {} by a new route, {} by a nudge, {} not mended\n",
                                outcomes.size(), failing, by[MendKind::Hold].size(), by[MendKind::Route].size(),
                                by[MendKind::Nudge].size(), by[MendKind::Unmended].size());
       for (const std::string& p : by[MendKind::Unmended]) std::cout << "not mended: " << p << "\n";

@@ -8,6 +8,7 @@
 #include "tools/level_gen/level_json.h"
 #include "tools/level_gen/level_pictures.h"
 #include "tools/level_gen/level_shapes.h"
+#include "tools/level_gen/similarity.h"
 #include "tools/level_gen/solver.h"
 #include "tools/level_gen/thought.h"
 #include "tools/level_gen/validator.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <limits>
 #include <map>
@@ -169,22 +171,37 @@ bool Nudge(json& doc, const std::string& name, glm::vec2 by) {
   return false;
 }
 
+int Number(const std::string& path) { return std::atoi(path.c_str() + path.rfind("lv") + 2); }
+
 class LevelMender {
  public:
-  LevelMender(const Reachable& r, const std::string& dir, const MendOptions& o)
-      : r_(r), dir_(dir), o_(o), file_(dir + "/" + r.path + ".json") {}
+  LevelMender(const Reachable& r, const std::string& dir, const MendOptions& o, const std::vector<LevelSignature>& others)
+      : r_(r), dir_(dir), o_(o), file_(dir + "/" + r.path + ".json") {
+    // Its own easier variant (or the level it eases) is meant to be alike.
+    const std::string stem = r.path.substr(r.path.rfind('/'));
+    for (const LevelSignature& sg : others)
+      if (sg.name.substr(sg.name.rfind('/')) != stem) others_.push_back(&sg);
+  }
 
   MendOutcome Run() {
     MendOutcome out{r_.path, MendKind::Sound, ""};
-    std::string why;
-    if (WinsFromDisk(r_.path, dir_, &why)) return out;
-    if (o_.log) *o_.log << r_.path << ": " << why << "\n" << std::flush;
     if (!ReadWholeFile(file_, original_)) {
       out.kind = MendKind::Unmended;
       out.detail = "cannot be read";
       return out;
     }
     doc_ = Resources::ParseJson(original_, file_);
+    const LevelSignature mine = Signature(doc_, r_.path, dir_);
+    for (const LevelSignature* sg : others_) {
+      std::string why = NearDuplicate(mine, *sg);
+      if (!why.empty()) twinsBefore_.insert(sg->name);
+      // Of two levels alike by position the later one is made to differ.
+      if (why == "position" && Number(sg->name) < Number(r_.path)) twin_ = sg->name;
+    }
+    std::string why;
+    if (WinsFromDisk(r_.path, dir_, &why) && twin_.empty()) return out;
+    if (!twin_.empty()) why = "a near-duplicate of " + twin_ + " by position";
+    if (o_.log) *o_.log << r_.path << ": " << why << "\n" << std::flush;
     const ValidateOptions vo;
     const bool exempt = std::find(vo.straightIsTheAnswer.begin(), vo.straightIsTheAnswer.end(), r_.path) != vo.straightIsTheAnswer.end();
     level_ = exempt ? 0 : r_.firstLevel;
@@ -212,6 +229,20 @@ class LevelMender {
     return false;
   }
 
+  // The old hint path in a nudged level, as it is or held a while at its first point.
+  bool TryOldHint(const json& doc, const std::string& change, MendOutcome& out) {
+    if (hint_.empty()) return false;
+    std::vector<float> holds{hint_[0].wait};
+    for (float h : FineHolds()) holds.push_back(h);
+    for (float h : holds) {
+      std::vector<BotStep> steps = hint_;
+      steps[0].wait = h;
+      if (!TryRoute(doc, r_.path, steps, false, o_.contentDir).won) continue;
+      return Keep(doc, steps, MendKind::Nudge, fmt::format("{}, its old hint path held {:.1f} s at the start", change, h), out);
+    }
+    return false;
+  }
+
   bool TrySolver(const json& doc, MendKind kind, const std::string& change, MendOutcome& out, bool allStages = true) {
     std::vector<SolveOptions> stages = SolveStages(o_.contentDir);
     if (!allStages) stages.resize(2);
@@ -233,14 +264,14 @@ class LevelMender {
     for (float step : {0.1f, 0.2f, 0.3f}) {
       if (step > o_.maxNudge + 1e-4f) break;
       for (const std::string& piece : pieces)
-        for (int k = 0; k < 8; ++k) {
+        for (int k : {0, 2, 4, 6, 1, 3, 5, 7}) {  // along the axes first: tidier positions
           float a = static_cast<float>(k) * 3.14159265f / 4;
           glm::vec2 by = glm::vec2(std::cos(a), std::sin(a)) * step;
           json doc = doc_;
           if (!Nudge(doc, piece, by)) continue;
           std::string change = fmt::format("{} moved by ({:.2f}, {:.2f})", piece, R2(by.x), R2(by.y));
           try {
-            if (TrySolver(doc, MendKind::Nudge, change, out, false)) return true;
+            if (TryOldHint(doc, change, out) || TrySolver(doc, MendKind::Nudge, change, out, false)) return true;
           } catch (const std::exception& e) {
             lastFailure_ = e.what();
           }
@@ -256,6 +287,15 @@ class LevelMender {
     if (!WinsInMemory(doc, r_.path, dir_)) {
       lastFailure_ = "the new hint path loses when played as the validator plays it";
       return false;
+    }
+    // No new near-duplicate, and none by position (the one kind the content may not hold).
+    const LevelSignature sig = Signature(doc, r_.path, dir_);
+    for (const LevelSignature* sg : others_) {
+      std::string why = NearDuplicate(sig, *sg);
+      if (!why.empty() && (why == "position" || !twinsBefore_.count(sg->name))) {
+        lastFailure_ = "the change makes it a near-duplicate of " + sg->name + " (" + why + ")";
+        return false;
+      }
     }
     FileFaults after = CheckFile(doc, r_.path, level_, dir_);
     for (const std::string& f : after.faults)
@@ -295,6 +335,9 @@ class LevelMender {
   LevelShapes shapes_;
   std::vector<BotStep> hint_;
   std::string lastFailure_;
+  std::vector<const LevelSignature*> others_;
+  std::set<std::string> twinsBefore_;   // near-duplicates it already had
+  std::string twin_;                    // a level it is a near-duplicate of by position
 };
 
 }  // namespace
@@ -309,12 +352,24 @@ std::vector<MendOutcome> MendLevels(const MendOptions& o) {
     if (!o.only.empty() && std::find(o.only.begin(), o.only.end(), r.path) == o.only.end()) continue;
     todo.push_back(r);
   }
+  // Every level's signature, so that no mend makes a near-duplicate.
+  std::vector<LevelSignature> sigs;
+  for (const Reachable& r : ReachablePaths(numbering)) {
+    if (!r.playable) continue;
+    std::string text;
+    if (!ReadWholeFile(dir + "/" + r.path + ".json", text)) continue;
+    try {
+      sigs.push_back(Signature(Resources::ParseJson(text, r.path), r.path, dir));
+    } catch (const std::exception&) {
+      // An unreadable level is reported when it is mended.
+    }
+  }
   std::vector<MendOutcome> out;
   for (size_t i = 0; i < todo.size(); ++i) {
     if (static_cast<int>(i % static_cast<size_t>(std::max(1, o.shards))) != o.shard) continue;
     MendOutcome m;
     try {
-      m = LevelMender(todo[i], dir, o).Run();
+      m = LevelMender(todo[i], dir, o, sigs).Run();
     } catch (const std::exception& e) {
       m = {todo[i].path, MendKind::Unmended, e.what()};
     }

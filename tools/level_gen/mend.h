@@ -1,14 +1,16 @@
 #pragma once
 // Mending levels whose hint path no longer wins (after a change to the game's
 // rules, say the arm's crossing test): each reachable level the bot plays is
-// played from its hint path; one that loses gets, in this order,
+// played from its hint path; one that loses (or whose hint path has made it a
+// near-duplicate of an earlier level by position) gets, in this order,
 //   1. its own hint path with a hold added or lengthened at one of its points,
 //   2. a fresh route from the solver, searched ever wider,
 //   3. a small nudge (at most `maxNudge` units) of one of the traps or posts
 //      nearest its old hint path, solved again,
 // and a change is kept only when the level then wins from its new hint path in
 // the bot (as `yoink --bot` and the content validator play it) and shows no
-// fault by the one-file rules (`level_gen check`) it did not show before.
+// fault by the one-file rules (`level_gen check`) it did not show before, nor
+// any new near-duplicate.
 
 #include <iosfwd>
 #include <string>
