@@ -58,8 +58,8 @@ int DisplayRate(SDL_Window* window) {
   return mode.refresh_rate;
 }
 
-// The cover shown the moment the window opens, before the main scene (its
-// screens, sprites and sounds) has loaded: the game's cream backdrop and title.
+// The cover shown the moment the window opens, before sound, the screens and
+// the main scene have loaded: the game's cream backdrop and title.
 void ShowCover(Engine& engine, Renderer& renderer, std::chrono::steady_clock::time_point launch) {
   const int cover = renderer.AddOverlay(0, [](RenderContext& rc) {
     TextStyle title;
@@ -94,8 +94,6 @@ int RunWindow(const AppOptions& o, std::chrono::steady_clock::time_point launch)
   SceneHost host([&](Engine& e, const BootSettings& b) {
     SetUpGame(e, b, launch);
     e.AddSystem(std::make_unique<FocusPause>(e));
-    // The window is open: show the cover in it while the main scene loads.
-    if (Renderer* r = e.GetSystem<Renderer>()) ShowCover(e, *r, launch);
   });
   BootSettings s;
   s.profileDir = profile;
@@ -107,6 +105,9 @@ int RunWindow(const AppOptions& o, std::chrono::steady_clock::time_point launch)
   s.remoteConfig = o.remoteConfig;
   s.remoteConfigFile = o.remoteConfigFile;
   s.scene = o.authorHint > 0 ? kAuthoringScene : kMainScene;
+  // The window is open: the cover shows in it while sound, the screens and the
+  // main scene load.
+  s.onRendererCreated = [launch](Engine& e, Renderer& r) { ShowCover(e, r, launch); };
   try {
     host.Boot(s);
     if (o.authorHint > 0) StartHintAuthoring(*host.GetEngine(), o.authorHint);

@@ -18,8 +18,9 @@ cleanup() {
 trap cleanup EXIT
 Xvfb "$display" -screen 0 1080x1920x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
-sleep 1
 export DISPLAY="$display"
+for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+xdotool getdisplaygeometry >/dev/null 2>&1 || { echo "Xvfb $display did not start (is the display taken?)"; exit 1; }
 
 # A returning player's profile: the game opens on the home screen.
 printf 'profile fresh\npref DailyRewardClaimedKey 1\nboot\nawait 2 active Consent\nconsent accept\nawait 3 screen GamePlay\nquit\n' > "$work/p.txt"
@@ -33,7 +34,9 @@ for _ in $(seq "$runs"); do
   start=$(now_ms)
   "$game" --profile "$work/profile" >/dev/null 2>&1 &
   pid=$!
-  until xdotool search --onlyvisible --name '^Yoink$' >/dev/null 2>&1; do :; done
+  until xdotool search --onlyvisible --name '^Yoink$' >/dev/null 2>&1; do
+    kill -0 "$pid" 2>/dev/null || { echo "the game ended before its window showed"; exit 1; }
+  done
   echo $(( $(now_ms) - start )) >> "$work/mapped"
   sleep 1.5
   kill "$pid"; wait "$pid" 2>/dev/null || true

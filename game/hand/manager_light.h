@@ -53,11 +53,14 @@ class ManagerLight : public Component {
   Ref<RopePiece> piceStart;
   bool isMaxPoint = false;                // the warning tint is on
   bool kt = false;
-  std::vector<Ref<RopePiece>> piceSave;   // every newest piece seen, oldest first
+  std::vector<Ref<RopePiece>> piceSave;   // every piece seen being added, oldest first
   uint32_t layer = 0;                     // the trap layer
 
   void Awake() override;
   void Update() override;
+  // Registers a piece of the arm (once): it is tested for traps from now on, and
+  // the anchor it is wound on is highlighted.
+  void Register(RopePiece* piece);
 
   // Registers the newest piece and its anchor.
   void Duyet();
@@ -72,6 +75,7 @@ class ManagerLight : public Component {
  private:
   void RestColor();
   void SnapBack();
+  bool Registered(const RopePiece* piece) const;
   RopePiece* PieceAt(int i) const;
 };
 

@@ -9,7 +9,7 @@ def lv41():
     # Gentle start: the cookie jar stands low on the left, the hand waits on the right;
     # a flame on the floor asks for one swing round the post.
     s = Scene(41, "home")
-    s.hand = (2.6, -6.5)
+    s.hand = (1.6, -6.5)
     s.table(-3.0, -2.6)
     s.target("cookie", -3.0, -2.0)
     s.flame(-0.6, -3.6)
@@ -69,7 +69,7 @@ def lv45():
     s.snow_gun(-4.8, 0.4)
     s.post(3.0, 2.2)
     s.target("gem", -1.6, 3.8)
-    s.glow(-1.6, 3.8)
+    s.glow(3.6, 4.2)
     s.character("bird", 3.6, 4.2, bubble=(2.3, 5.5))
     s.prop("flowerpot", 2.2, -7.6)
     s.anchor = (2.6, -3.0)
@@ -121,15 +121,16 @@ def lv48():
 
 
 def lv49(delay=1.0):
-    # The key lies in the lamp's light: wait for the dark, reach in round the post,
-    # and be home before it lights again.
+    # The key lies just under the lamp's light: round the post and under the cone,
+    # or wait for the dark.
     s = Scene(49, "night")
     s.lamp(3.0, 5.0, rotation=0, delay=delay)
-    s.spikes(2.0, -2.4)
-    s.post(-0.2, -1.0)
-    s.target("key", 3.0, 0.0)
+    s.spikes(1.4, -4.4)
+    s.post(-0.6, -1.8)
+    s.target("key", 3.4, -3.0)
     s.character("cat", -3.4, 2.6, bubble=(-2.1, 4.5))
     s.anchor = (-2.6, -3.6)
+    s.hint = [(0, -6.0), (-1.4, -2.4), (-1.3, -0.9), (0.0, -0.8), (1.6, -2.3), (3.4, -3.0)]
     return s
 
 
@@ -155,7 +156,7 @@ def lv51(d=0.8):
     s.spikes(0.4, 1.3)
     s.post(4.4, 1.4)
     s.target("gem", 0.8, 3.6)
-    s.glow(0.8, 3.6)
+    s.glow(-3.4, 3.4)
     s.character("bird", -3.4, 3.4, bubble=(-2.0, 5.0))
     s.anchor = (3.0, -3.6)
     s.hint = [(0, -6.0), (4.2, -2.6), (5.0, 1.4), (4.2, 2.6), (0.8, 3.6)]
@@ -221,14 +222,14 @@ def lv55():
 def lv56():
     # Breather: the bird's key lies low under a shelf; the hand starts on the left.
     s = Scene(56, "home")
-    s.hand = (-2.6, -6.5)
+    s.hand = (-1.6, -6.5)
     s.wall(2.6, -0.6)
     s.flame(1.2, -3.4)
     s.target("key", 3.2, -1.8)
     s.character("bird", 3.0, 0.5, bubble=(1.6, 1.9))
     s.prop("flowerpot", 1.8, -7.6)
     s.anchor = (-1.0, -3.6)
-    s.hint = [(-2.6, -6.0), (-0.4, -1.4), (0.3, 0.3), (4.95, 0.3), (4.95, -1.6), (3.2, -1.8)]
+    s.hint = [(-1.6, -6.0), (-0.4, -1.4), (0.3, 0.3), (4.95, 0.3), (4.95, -1.6), (3.2, -1.8)]
     return s
 
 
@@ -286,7 +287,7 @@ def lv60():
     s.tripwire(-2.4, 2.9, scale=[0.85, 1])
     s.glove(4.6, -1.0)
     s.target("cake", -3.0, 5.0)
-    s.character("kid", 0.6, 0.55, bubble=(-0.9, 2.3))
+    s.character("kid", 0.6, 0.55, bubble=(2.1, 2.2))
     s.anchor = (2.0, -4.0)
     s.hint = [(0, -6.0), (0.4, -4.0), (0.4, -1.6), (-1.6, -1.0), (-1.6, 1.2), (3.0, 1.2), (4.5, 1.3),
               (4.7, 2.6), (3.6, 3.3), (-3.0, 5.0)]

@@ -8,16 +8,16 @@ from scene import Scene
 def lv61():
     # Gentle start: the gem hides low behind a block; the hand starts on the left.
     s = Scene(61, "garden")
-    s.hand = (-2.4, -6.5)
+    s.hand = (-1.6, -6.5)
     s.block(1.8, -1.6)
     s.flame(0.6, -4.0)
     s.target("gem", 3.4, -2.2)
-    s.glow(3.4, -2.2)
     s.post(-1.6, 0.4)
+    s.glow(3.4, 0.6)
     s.character("bird", 3.4, 0.6, bubble=(2.0, 2.2))
     s.prop("flowerpot", 2.2, -7.6)
     s.anchor = (-3.2, -3.4)
-    s.hint = [(-2.4, -6.0), (-2.6, -1.0), (-2.3, 1.2), (-0.8, 1.3), (3.3, -0.3), (3.45, -2.2)]
+    s.hint = [(-1.6, -6.0), (-2.6, -1.0), (-2.3, 1.2), (-0.8, 1.3), (3.3, -0.3), (3.45, -2.2)]
     return s
 
 
@@ -158,7 +158,8 @@ def lv71():
     s.spikes(0.4, 2.0)
     s.glove(4.7, 2.4)
     s.target("gem", 0.6, 4.2)
-    s.glow(0.6, 4.2)
+    s.glow(-3.8, 4.4)
+    s.character("bird", -3.8, 4.4, bubble=(-2.4, 5.6))
     s.anchor = (-2.8, -3.8)
     s.hint = [(0, -6.0), (-3.0, -2.0), (-4.4, 1.8), (-3.6, 2.8), (0.6, 4.2)]
     return s
@@ -195,16 +196,17 @@ def lv73(hold=1.5):
 
 
 def lv74():
-    # The camera watches a door; smoke blinds it while the door is open.
+    # A door that stays open a while, and above it a camera whose sight the smoke blinds
+    # for a while: the key is round the wall's end, past both, before either wakes.
     s = Scene(74, "workshop")
-    s.wall(-3.05, -0.6)
-    s.door(0.0, -0.6, up=5.0, down=1.2)
-    s.wall(3.05, -0.6)
-    s.camera(-4.9, 4.0)
-    s.smoke(-1.6, 4.1, ["Camera"], start=1.5, duration=4.0)
+    s.wall(-2.95, -1.4)
+    s.door(0.0, -1.4, up=5.0, down=1.2)
+    s.wall(2.95, -1.4)
+    s.camera(4.9, 4.0, flip=True)
+    s.smoke(1.2, 4.1, ["Camera"], start=1.5, duration=4.0)
     s.post(-3.6, -3.0)
-    s.target("gem", 2.6, 4.8)
-    s.anchor = (2.6, -4.2)
+    s.target("key", 3.2, 5.2)
+    s.anchor = (-2.6, -4.2)
     return s
 
 
@@ -212,7 +214,7 @@ def lv75():
     # Breather: the cookie jar stands under a shelf low on the left; the hand is right,
     # a mousetrap in the way, a post to turn on.
     s = Scene(75, "home")
-    s.hand = (2.6, -6.5)
+    s.hand = (1.6, -6.5)
     s.wall(-3.2, 0.0)
     s.table(-3.4, -2.6)
     s.target("cookie", -3.4, -2.0)
@@ -220,7 +222,7 @@ def lv75():
     s.post(0.6, -2.0)
     s.character("kid", -3.4, 0.35, bubble=(-2.0, 2.4))
     s.anchor = (1.8, -3.4)
-    s.hint = [(2.6, -6.0), (1.6, -3.0), (1.4, -1.4), (0.2, -1.1), (-3.4, -2.0)]
+    s.hint = [(1.6, -6.0), (1.6, -3.0), (1.4, -1.4), (0.2, -1.1), (-3.4, -2.0)]
     return s
 
 
@@ -250,10 +252,10 @@ def lv77():
     s.bombs(-3.6, 1.2, 4)
     s.post(2.6, 1.2)
     s.post(1.6, 4.0)
-    s.target("key", -2.4, 4.4)
+    s.target("key", -3.0, 4.4)
     s.character("cat", -4.0, -3.2, bubble=(-2.7, -1.3))
     s.anchor = (-2.6, -4.6)
-    s.hint = [(0, -6.0), (1.8, -1.8), (3.6, 0.4), (3.5, 2.0), (2.8, 4.0), (2.2, 5.1), (-2.4, 4.4)]
+    s.hint = [(0, -6.0), (1.8, -1.8), (3.6, 0.4), (3.5, 2.0), (2.8, 4.0), (2.2, 5.1), (-3.0, 4.4)]
     return s
 
 

@@ -61,6 +61,18 @@ TEST(HostileLaunch, BadInputsEndWithAMessageAndTheRightExitCode) {
       {"--headless --script " + write("deepvalue.txt", "remote BonusLevels " + std::string(100'000, '[') + std::string(100'000, ']') + "\nboot\n") +
            profile,
        1, "expected a value nested at most 256 deep"},
+      // Saved ints at the ends of their range: no level sum, grid position or session count overflows.
+      {"--headless --script " +
+           write("toplevel.txt", "pref CurrentLevelKey 2147483647\npref NbSessionKey 2147483647\nboot\nwait 1\n"
+                                 "expect log \"saved current level 2147483647 is outside 0..780; playing level 780\"\n"
+                                 "expect pref NbSessionKey 2147483647\n") +
+           profile,
+       0, ""},
+      {"--headless --script " +
+           write("bottomlevel.txt", "pref CurrentLevelKey -2147483648\nboot\nwait 1\n"
+                                    "expect log \"saved current level -2147483648 is outside 0..780; playing level 0\"\n") +
+           profile,
+       0, ""},
       {"--headless --frames 1 --screenshot " + Quoted(dir / "full.png") + profile, 1, "was not written"},
       {"--headless --frames 2 --url \"$(printf 'yoink://open\\n[error] forged\\033[2J')\"" + profile, 0,
        "yoink://open\\n[error] forged\\x1b[2J"},

@@ -556,7 +556,7 @@ int main(int argc, char** argv) {
       } else {
         std::string text;
         if (!ReadWholeFile(checkFile, text)) throw std::runtime_error(checkFile + ": cannot be read");
-        doc = json::parse(text);
+        doc = Resources::ParseJson(text, checkFile);
       }
       int faults = 0;
       for (const LayoutFault& f : LayoutFaults(ReadPictures(doc, checkFile, dir))) {

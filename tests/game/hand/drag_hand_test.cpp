@@ -7,6 +7,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/rope/rope.h"
 #include "game/ui/ui_controller.h"
+#include "tests/game/bonus_levels/special_play.h"
 #include "tests/game/hand/hand_fixture.h"
 
 namespace yoink {
@@ -230,6 +231,29 @@ TEST_F(HandLevel, ALongPressShrinksTheLabelAfterFiveSecondsAndARelease3SecondsLa
   Release();
   Wait(6.0f);
   EXPECT_FLOAT_EQ(label->GetTransform().LocalScale().x, 1.0f);
+}
+
+}  // namespace
+}  // namespace yoink
+
+namespace yoink {
+namespace {
+
+// A shipped level wires no label of its own: the hand takes the level's speech
+// bubble, and its timer runs (a long press shrinks it, a release brings it back).
+TEST(TargetLabel, AShippedLevelsBubbleIsTheLabelAndItsTimerRuns) {
+  special_test::SpecialPlay play("Level/lv3");
+  DragHand* hand = play.Hand();
+  ASSERT_NE(hand, nullptr);
+  ASSERT_EQ(hand->sttTarget.Get(), play.Obj("Bubble"));
+  play.Frames(0.6f);
+  ASSERT_FLOAT_EQ(play.Obj("Bubble")->GetTransform().LocalScale().x, 1.0f);
+  play.PressOnHand();
+  play.Frames(5.7f);
+  EXPECT_FLOAT_EQ(play.Obj("Bubble")->GetTransform().LocalScale().x, 0.0f);
+  play.Release();
+  play.Frames(3.7f);
+  EXPECT_FLOAT_EQ(play.Obj("Bubble")->GetTransform().LocalScale().x, 1.0f);
 }
 
 }  // namespace
