@@ -7,6 +7,7 @@
 #include "game/ads/sponsored_campaign_sdk.h"
 #include "game/ads/sponsored_campaigns.h"
 #include "engine/render/sprite_library.h"
+#include "engine/ui/text.h"
 #include "tests/game/shop/shop_fixture.h"
 #include "tests/game/ui/screen_probes.h"
 
