@@ -89,16 +89,20 @@ def lv86():
 
 
 def lv87():
-    # The camera's smoke and a saw on a rail under it: slip past the saw, then wait for
-    # the smoke.
+    # The camera watches the top of the room until the smoke blinds it; a saw runs the
+    # rail below. Go round the post beyond the rail's end, under the wall, and up
+    # through the camera's sight while it is blind.
     s = Scene(87, "night")
     s.camera(-4.9, 2.8)
     s.smoke(-1.6, 2.9, ["Camera"], start=1.5, duration=4.0)
     s.wall(3.45, 2.8)
     s.rail_saw(0.0, -0.8, -2.4, 2.4, speed=1.0)
+    s.post(3.6, -0.8)
     s.post(-3.8, -0.8)
+    s.spikes(0.0, 1.2)
     s.target("gem", 0.0, 4.6)
-    s.anchor = (3.0, -4.2)
+    s.anchor = (-3.0, -4.2)
+    s.hint = [(0, -6.0), (4.8, -2.0), (4.8, 0.5), (2.0, 1.9), (1.0, 2.8), (0.0, 4.6)]
     return s
 
 
@@ -157,16 +161,18 @@ def lv91():
     return s
 
 
-def lv92():
-    # The car and the glove: the glove guards the verge, the fast car the road.
+def lv92(hold=0.0):
+    # A road under the cake and a glove on the verge below it: round the post on the
+    # left, and across the road behind the fast car.
     s = Scene(92, "garden")
-    s.road(-0.6, car_start=-12.0, posx=12.0)
-    s.glove(4.6, 1.6)
-    s.post(-2.6, 1.6)
-    s.spikes(0.6, 1.6)
-    s.target("cake", 1.2, 4.4)
-    s.character("kid", -3.6, 3.2, bubble=(-2.3, 5.2))
-    s.anchor = (-2.8, -3.8)
+    s.road(2.8, car_start=-12.0, posx=12.0)
+    s.glove(4.6, 1.0)
+    s.post(-2.2, 1.0)
+    s.spikes(-0.2, 1.0)
+    s.target("cake", -1.0, 4.9)
+    s.character("kid", 3.8, -2.4, facing_left=True, bubble=(2.4, -0.6))
+    s.anchor = (2.6, -4.2)
+    s.hint = [(0, -6.0), (-2.6, -2.0), (-3.4, 0.4, f"P2 wait {hold}" if hold else "P2"), (-3.0, 2.0), (-1.0, 4.9)]
     return s
 
 
@@ -284,5 +290,5 @@ def lv100():
 
 # Laid out but not yet won both by the bot and by a player dragging the hint at once,
 # or won by a straight drag: their slots keep the generated levels until they are.
-UNFINISHED = { 87, 88, 90, 91, 92, 94, 95, 96, 97, 98, 99}
+UNFINISHED = {88, 90, 91, 94, 95, 96, 97, 98, 99}
 LEVELS = {n: globals()[f"lv{n}"] for n in range(81, 101) if n not in UNFINISHED}
