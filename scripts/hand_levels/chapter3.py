@@ -149,15 +149,17 @@ def lv90():
 
 
 def lv91():
-    # Breather: the fish jump on either side of a post standing in the pond.
+    # Breather: fish leap from the pond and spikes stand on the far bank; the post on
+    # the near bank, right of the pond, gives the arm its way round.
     s = Scene(91, "garden")
-    s.pond(0.0, [-2.6, 2.6], delays=[0.0, 1.0])
-    s.post(0.0, 0.2)
-    s.spikes(0.0, 2.4)
-    s.target("gem", 0.0, 4.4)
-    s.glow(-3.4, 3.6)
-    s.character("bird", -3.4, 3.6, bubble=(-2.0, 5.0))
+    s.pond(0.0, [-1.8, 0.6], delays=[0.0, 1.0])
+    s.post(3.6, -1.6)
+    s.spikes(0.0, 2.0)
+    s.target("gem", 1.0, 3.6)
+    s.glow(-3.6, 3.6)
+    s.character("bird", -3.6, 3.6, bubble=(-2.2, 5.0))
     s.anchor = (-2.6, -3.6)
+    s.hint = [(0, -6.0), (3.0, -3.4), (4.6, -1.6), (3.4, 0.6), (1.0, 3.6)]
     return s
 
 
@@ -202,15 +204,17 @@ def lv94():
 
 
 def lv95():
-    # Breather: the cookie jar on a table, a flickering cactus beside it.
+    # Breather: the cookie jar stands on a table, a flickering cactus above the way;
+    # round the post and along under the cactus.
     s = Scene(95, "home")
     s.table(2.6, 1.0)
     s.target("cookie", 2.6, 1.6)
-    s.cactus(0.6, 1.4, speed=0.9)
+    s.cactus(0.6, 2.6, speed=0.9)
     s.post(-1.6, 0.2)
     s.spikes(1.6, -2.2)
     s.character("cat", -3.4, 2.6, bubble=(-2.1, 4.5))
     s.anchor = (-2.6, -3.8)
+    s.hint = [(0, -6.0), (-1.4, -3.0), (-2.6, -0.4), (-2.3, 1.1), (-1.0, 1.3), (2.6, 1.6)]
     return s
 
 
@@ -290,5 +294,5 @@ def lv100():
 
 # Laid out but not yet won both by the bot and by a player dragging the hint at once,
 # or won by a straight drag: their slots keep the generated levels until they are.
-UNFINISHED = {88, 90, 91, 94, 95, 96, 97, 98, 99}
+UNFINISHED = {88, 90, 94, 96, 97, 98, 99}
 LEVELS = {n: globals()[f"lv{n}"] for n in range(81, 101) if n not in UNFINISHED}
