@@ -191,17 +191,19 @@ def lv93():
 
 
 def lv94():
-    # Two doors in a row on two clocks, and a snow gun covering the room between them.
+    # A door that stays open a good while, and beyond it a snow gun covering the room:
+    # through the door, round the post clear of the gun's reach, and back before the
+    # door drops.
     s = Scene(94, "workshop")
-    s.wall(-3.05, -2.4)
-    s.door(0.0, -2.4, up=5.0, down=1.2)
-    s.wall(3.05, -2.4)
+    s.wall(-2.95, -2.4)
+    s.door(0.0, -2.4, up=8.0, down=1.2)
+    s.wall(2.95, -2.4)
     s.snow_gun(-4.6, 0.2)
     s.post(3.6, 0.2)
     s.target("gem", -1.6, 4.4)
     s.anchor = (2.8, -4.6)
+    s.hint = [(0, -6.0), (0.2, -3.6), (0.3, -1.4), (2.8, -0.9), (4.6, 0.2), (4.0, 1.4), (-1.6, 4.4)]
     return s
-
 
 def lv95():
     # Breather: the cookie jar stands on a table, a flickering cactus above the way;
@@ -246,17 +248,19 @@ def lv97():
 
 
 def lv98():
-    # Collector and glove: three cherries round two posts; the glove waits where the
-    # short way would go.
+    # Collector and glove: three cherries on a winding line round two posts; the glove
+    # waits where the short way would go.
     s = Scene(98, "garden")
     s.post(-2.6, -2.4)
     s.post(2.6, 1.2)
     s.glove(4.6, -1.8)
-    s.spikes(0.2, -0.6)
-    s.collector(-1.2, 4.4, [(-1.6, -1.4), (0.8, 0.4), (1.0, 2.6)])
+    s.spikes(0.6, -2.0)
+    s.collector(-1.2, 4.4, [(-1.4, -1.1), (0.7, 0.15), (1.27, 2.66)])
+    s.character("bird", -3.8, 2.4, bubble=(-3.6, 4.0))
     s.anchor = (2.6, -4.2)
+    s.hint = [(0, -6.0), (-2.0, -4.0), (-3.6, -2.8), (-3.4, -1.2), (-1.4, -1.1), (0.7, 0.15), (3.4, 0.6),
+              (3.3, 2.0), (1.27, 2.66), (-1.2, 4.4)]
     return s
-
 
 def lv99():
     # The lamp and the owl's tripwire cross the room; the window sits where they meet.
@@ -294,5 +298,5 @@ def lv100():
 
 # Laid out but not yet won both by the bot and by a player dragging the hint at once,
 # or won by a straight drag: their slots keep the generated levels until they are.
-UNFINISHED = {88, 90, 94, 96, 97, 98, 99}
+UNFINISHED = {88, 90, 96, 97, 99}
 LEVELS = {n: globals()[f"lv{n}"] for n in range(81, 101) if n not in UNFINISHED}
