@@ -34,6 +34,12 @@ namespace {
 constexpr uint64_t kSpriteIdleFrames = 600;  // rasterised sizes unused this long are freed
 constexpr uint64_t kTextIdleFrames = 120;
 constexpr uint64_t kTurnedIdleFrames = 120;
+// However busy the frames, the caches hold at most this much; past it the
+// entries drawn longest ago go first (never one drawn in the last frame).
+constexpr size_t kSpriteBytes = size_t{40} << 20;
+constexpr size_t kTextBytes = size_t{8} << 20;
+constexpr size_t kTurnedBytes = size_t{8} << 20;
+constexpr size_t kLayoutCount = 4096;
 constexpr float kDefaultOrthoSize = 9.6f;
 
 // Rasterised sizes snap to steps of about 1/16 of their size, so a sprite whose
@@ -178,6 +184,25 @@ struct Overlay {
   int order;
   std::function<void(RenderContext&)> draw;
 };
+
+// Drops the entries of `cache` drawn longest ago until what `size` counts of
+// the rest fits `budget`. Entries drawn in the frame just ended stay.
+template <class Cache, class Size, class Drop>
+void TrimToBudget(Cache& cache, size_t budget, uint64_t frame, Size size, Drop drop) {
+  size_t total = 0;
+  for (const auto& kv : cache) total += size(kv.second);
+  if (total <= budget) return;
+  std::vector<typename Cache::iterator> byAge;
+  byAge.reserve(cache.size());
+  for (auto it = cache.begin(); it != cache.end(); ++it) byAge.push_back(it);
+  std::sort(byAge.begin(), byAge.end(), [](const auto& a, const auto& b) { return a->second.lastFrame < b->second.lastFrame; });
+  for (auto it : byAge) {
+    if (total <= budget || frame - it->second.lastFrame <= 1) break;
+    total -= size(it->second);
+    drop(it->second);
+    cache.erase(it);
+  }
+}
 
 // A fingerprint (64-bit FNV-1a) of everything a frame draws, in order: two
 // frames with the same fingerprint show the same picture.
@@ -1175,6 +1200,20 @@ struct Renderer::Impl final : RenderContext {
       uint64_t idle = frame - kv.second.lastFrame;
       return kv.second.pixels.empty() ? idle > 2 : idle > kTurnedIdleFrames;
     });
+    auto spansBytes = [](const SpanImage& s) {
+      return s.runs.size() * sizeof(SpanImage::Run) + s.rowStart.size() * sizeof(int);
+    };
+    TrimToBudget(rasters, kSpriteBytes, frame,
+                 [&](const RasterEntry& e) {
+                   return static_cast<size_t>(e.w) * static_cast<size_t>(e.h) * 4 + e.premultiplied.size() * 4 + spansBytes(e.spans);
+                 },
+                 [](RasterEntry& e) { SDL_DestroyTexture(e.texture); });
+    TrimToBudget(texts, kTextBytes, frame,
+                 [](const TextEntry& e) { return static_cast<size_t>(e.w) * static_cast<size_t>(e.h) * 4; },
+                 [](TextEntry& e) { SDL_DestroyTexture(e.texture); });
+    TrimToBudget(turned, kTurnedBytes, frame,
+                 [&](const TurnedEntry& e) { return e.pixels.size() * 4 + spansBytes(e.spans); }, [](TurnedEntry&) {});
+    TrimToBudget(layouts, kLayoutCount, frame, [](const LayoutEntry&) { return size_t{1}; }, [](LayoutEntry&) {});
   }
 };
 
