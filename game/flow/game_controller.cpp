@@ -417,7 +417,6 @@ void GameController::LoadLevel(int id, bool startLevel) {
   }
 
   DestroyLevel();
-  playingFlame_ = false;
   GameObject* level = nullptr;
   try {
     level = GetEngine().GetResources().Instantiate(path, levelParent ? levelParent.Get() : nullptr, CheckLevelTree);
@@ -498,6 +497,7 @@ void GameController::DestroyLevel() {
   if (currentLevelPrefab) GetScene().Destroy(currentLevelPrefab.Get());
   currentLevelPrefab = {};
   currentLevel = {};
+  playingFlame_ = false;
 }
 
 // ---------------------------------------------------------------- outcome

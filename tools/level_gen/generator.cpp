@@ -1,5 +1,8 @@
 #include "tools/level_gen/generator.h"
 
+#include "tools/level_gen/level_json.h"
+#include "tools/level_gen/recipes.h"
+
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
@@ -23,26 +26,6 @@ const std::array<const char*, static_cast<size_t>(Mechanic::Count)> kMechanicNam
     "wall", "post_spikes", "post_flame", "post_saw", "puffer", "rail_saw",
     "blade", "timed_spikes", "door", "laser_button", "collector", "post_bomb", "mousetrap",
     "lamp", "camera_smoke", "car", "fish"};
-
-float R2(float v) { return std::round(v * 100.0f) / 100.0f; }
-json Pos(float x, float y) { return json::array({R2(x), R2(y)}); }
-json Pos(glm::vec2 p) { return Pos(p.x, p.y); }
-
-json Sprite(const std::string& sprite, int order, const char* layer = nullptr) {
-  json c = {{"type", "SpriteRenderer"}, {"sprite", sprite}, {"orderInLayer", order}};
-  if (layer) c["sortingLayer"] = layer;
-  return c;
-}
-
-json Obj(const std::string& name, glm::vec2 at, json components = json::array()) {
-  json o = {{"name", name}, {"position", Pos(at)}};
-  if (!components.empty()) o["components"] = std::move(components);
-  return o;
-}
-
-json Prefab(const std::string& prefab, const std::string& name, glm::vec2 at) {
-  return {{"prefab", "Prefabs/Objects/" + prefab}, {"name", name}, {"position", Pos(at)}};
-}
 
 // ---------------------------------------------------------------- random
 
@@ -353,9 +336,6 @@ void LaserBand(Build& b, Dice& d, float y, float, bool) {
   b.used.push_back(Mechanic::LaserButton);
 }
 
-json Gadget(const std::string& prefab, const std::string& name, glm::vec2 at) {
-  return {{"prefab", "Prefabs/Gadgets/" + prefab}, {"name", name}, {"position", Pos(at)}};
-}
 
 // A lamp on one side shining across the way (its beam reaches 1.3 past the
 // middle) and a wall from the other side, leaving a narrow slot beside the
@@ -503,48 +483,65 @@ GenLevel Generate(const GenParams& p) {
   const Character& hero = d.Pick(Characters());
   const TargetKind& tk = d.Pick(Targets());
 
-  // How many bands, and which mechanics.
-  int bands = diff < 0.3f ? 1 : diff < 0.68f ? 2 : 3;
-  std::vector<Mechanic> pool;
-  if (!p.only.empty()) {
-    pool = p.only;
-  } else {
-    for (int i = 0; i < static_cast<int>(Mechanic::Count); ++i)
-      if (static_cast<Mechanic>(i) != Mechanic::Collector) pool.push_back(static_cast<Mechanic>(i));
-  }
-  bool collector = std::find(pool.begin(), pool.end(), Mechanic::Collector) != pool.end();
-  const Mechanic first = pool.front();
-  pool.erase(std::remove(pool.begin(), pool.end(), Mechanic::Collector), pool.end());
-  if (p.introduce) {
-    bands = 1;
-    collector = first == Mechanic::Collector;
-    pool = {collector ? Mechanic::PostSpikes : first};
-  } else if (collector) {
-    collector = diff > 0.35f && d.Chance(0.22f);
-  }
-  if (pool.empty()) pool = {Mechanic::PostSpikes};
-  std::vector<Mechanic> plan;
-  for (int i = 0; i < bands; ++i) {
-    Mechanic m = d.Pick(pool);
-    // Two gates or two lasers in one scene read as a copy: vary the stack.
-    for (int tries = 0; tries < 4 && !plan.empty() && m == plan.back() && pool.size() > 1; ++tries) m = d.Pick(pool);
-    plan.push_back(m);
-  }
-  // A basket needs a bent arm to sweep its pickups: a post band first.
-  if (collector && std::none_of(plan.begin(), plan.end(), IsPost)) plan.front() = Mechanic::PostSpikes;
-  if (ease && plan.size() > 1) plan.pop_back();  // one obstacle fewer
-  bands = static_cast<int>(plan.size());
-
   Build b;
-  float handX = d.Chance(0.35f) ? d.Range(-1.6f, 1.6f) : 0.0f;
-  b.arm.push_back({handX, kHandY});
-  b.target = {d.Range(-2.6f, 2.6f), d.Range(3.5f, 4.4f)};
-  if (bands == 3) b.target.y = std::max(b.target.y, 4.0f);
+  bool collector = false;
+  float handX = 0;
+  const Recipe* recipe = p.recipe.empty() ? nullptr : FindRecipe(p.recipe);
+  std::vector<glm::vec2> pickups;
+  bool laserAlarm = false;
+  if (recipe) {
+    RecipeLayout lay = LayRecipe(*recipe, p.seed, diff, p.ease);
+    b.children = std::move(lay.children);
+    b.target = lay.target;
+    handX = lay.handX;
+    pickups = lay.pickups;
+    collector = !pickups.empty();
+    laserAlarm = lay.laserAlarm;
+    out.kinds = lay.kinds;
+    out.recipe = recipe->name;
+  } else {
+    // How many bands, and which mechanics.
+    int bands = diff < 0.3f ? 1 : diff < 0.68f ? 2 : 3;
+    std::vector<Mechanic> pool;
+    if (!p.only.empty()) {
+      pool = p.only;
+    } else {
+      for (int i = 0; i < static_cast<int>(Mechanic::Count); ++i)
+        if (static_cast<Mechanic>(i) != Mechanic::Collector) pool.push_back(static_cast<Mechanic>(i));
+    }
+    collector = std::find(pool.begin(), pool.end(), Mechanic::Collector) != pool.end();
+    const Mechanic first = pool.front();
+    pool.erase(std::remove(pool.begin(), pool.end(), Mechanic::Collector), pool.end());
+    if (p.introduce) {
+      bands = 1;
+      collector = first == Mechanic::Collector;
+      pool = {collector ? Mechanic::PostSpikes : first};
+    } else if (collector) {
+      collector = diff > 0.35f && d.Chance(0.22f);
+    }
+    if (pool.empty()) pool = {Mechanic::PostSpikes};
+    std::vector<Mechanic> plan;
+    for (int i = 0; i < bands; ++i) {
+      Mechanic m = d.Pick(pool);
+      // Two gates or two lasers in one scene read as a copy: vary the stack.
+      for (int tries = 0; tries < 4 && !plan.empty() && m == plan.back() && pool.size() > 1; ++tries) m = d.Pick(pool);
+      plan.push_back(m);
+    }
+    // A basket needs a bent arm to sweep its pickups: a post band first.
+    if (collector && std::none_of(plan.begin(), plan.end(), IsPost)) plan.front() = Mechanic::PostSpikes;
+    if (ease && plan.size() > 1) plan.pop_back();  // one obstacle fewer
+    bands = static_cast<int>(plan.size());
 
-  static const std::vector<std::vector<float>> kBandY = {{-0.8f}, {-2.8f, 1.1f}, {-3.7f, -1.0f, 1.8f}};
-  const std::vector<float>& ys = kBandY[static_cast<size_t>(bands - 1)];
-  for (int i = 0; i < bands; ++i) AddBand(b, d, plan[static_cast<size_t>(i)], ys[static_cast<size_t>(i)] + d.Range(-0.25f, 0.25f), diff, ease);
-  out.mechanics = b.used;
+    handX = d.Chance(0.35f) ? d.Range(-1.6f, 1.6f) : 0.0f;
+    b.arm.push_back({handX, kHandY});
+    b.target = {d.Range(-2.6f, 2.6f), d.Range(3.5f, 4.4f)};
+    if (bands == 3) b.target.y = std::max(b.target.y, 4.0f);
+
+    static const std::vector<std::vector<float>> kBandY = {{-0.8f}, {-2.8f, 1.1f}, {-3.7f, -1.0f, 1.8f}};
+    const std::vector<float>& ys = kBandY[static_cast<size_t>(bands - 1)];
+    for (int i = 0; i < bands; ++i) AddBand(b, d, plan[static_cast<size_t>(i)], ys[static_cast<size_t>(i)] + d.Range(-0.25f, 0.25f), diff, ease);
+    out.mechanics = b.used;
+  }
 
   // ---- the level file, child by child in the order the hand-made levels use
   json level = {{"name", p.name}};
@@ -557,6 +554,8 @@ GenLevel Generate(const GenParams& p) {
                                                    {"sfxFail", "Audio/Sfx/lose"}, {"sfxFail2", "Audio/Sfx/lose2"}}})}});
   int propIndex = 0;
   for (const Prop& pr : kit.propSets[static_cast<size_t>(d.Int(0, static_cast<int>(kit.propSets.size()) - 1))]) {
+    // The shelves along the top edge would stand behind the "LEVEL n" title.
+    if (recipe && pr.at.y > 6.0f) continue;
     json o = Obj("Prop" + std::to_string(++propIndex), pr.at, json::array({Sprite("Sprites/Levels/" + pr.sprite, 0)}));
     o["scale"] = R2(pr.scale);
     children.push_back(o);
@@ -571,11 +570,14 @@ GenLevel Generate(const GenParams& p) {
     children.push_back(Obj("Table", tableAt, json::array({Sprite("Sprites/Levels/table", 0)})));
   std::string icon = tk.sprite;
   if (collector) {
-    // Pickups where the designer's arm runs: before and after its first bend.
-    glm::vec2 bend = b.arm.size() > 1 ? b.arm[1] : b.arm[0];
-    glm::vec2 p1 = glm::mix(b.arm[0], bend, 0.55f), p2 = glm::mix(bend, tpos, 0.5f);
+    // Pickups where the recipe puts them, or where the designer's arm runs:
+    // before and after its first bend.
+    if (pickups.empty()) {
+      glm::vec2 bend = b.arm.size() > 1 ? b.arm[1] : b.arm[0];
+      pickups = {glm::mix(b.arm[0], bend, 0.55f), glm::mix(bend, tpos, 0.5f)};
+    }
     json cherries = {{"name", "Cherries"}, {"children", json::array()}};
-    for (glm::vec2 at : {p1, p2})
+    for (glm::vec2 at : pickups)
       cherries["children"].push_back(Obj("target", at,
                                          json::array({Sprite("Sprites/Levels/cherry", 1, "Foreground"),
                                                       {{"type", "SphereCollider"}, {"radius", 0.4}, {"isTrigger", true}}})));
@@ -585,7 +587,7 @@ GenLevel Generate(const GenParams& p) {
                                         {{"type", "SphereCollider"}, {"isTrigger", true}, {"radius", 0.6}},
                                         {{"type", "TargetEffect"}, {"target", "TARGET47"}, {"nbtargetWin", 2}, {"Hand", "/HandRig/Hand"}}})));
     icon = "Sprites/Levels/cherry";
-    out.mechanics.push_back(Mechanic::Collector);
+    if (!recipe) out.mechanics.push_back(Mechanic::Collector);
   } else if (!tk.prefab.empty() && tk.effect.empty()) {
     children.push_back({{"prefab", "Prefabs/Objects/" + tk.prefab}, {"position", Pos(tpos)}});
   } else {
@@ -599,18 +601,42 @@ GenLevel Generate(const GenParams& p) {
     children.push_back(t);
   }
 
-  // The character watches from the side away from the target, up top.
+  // The character watches from the side away from the target, up top; its
+  // wish bubble floats over it, below the HUD's bonus bar and corner buttons.
   float side = tpos.x > 0.8f ? -1.0f : tpos.x < -0.8f ? 1.0f : d.Sign();
   glm::vec2 heroAt{side * 3.5f, d.Range(4.3f, 5.0f)};
   if (hero.name == "Bird") heroAt.y += 0.6f;
+  glm::vec2 bubbleAt{heroAt.x - side * 1.3f, heroAt.y + (hero.name == "Dog" ? 2.6f : 2.0f)};
+  if (recipe) {
+    heroAt = {side * 3.9f, d.Range(3.9f, 4.4f)};
+    bubbleAt = {side * 3.6f, std::min(heroAt.y + (hero.name == "Dog" ? 2.4f : 2.0f), 6.5f)};
+  }
   children.push_back(Rig(hero, heroAt, side > 0 ? -1.0f : 1.0f));
-  // The dog's Zzz floats over its head: its bubble sits higher.
-  json bubble = Obj("Bubble", {heroAt.x - side * 1.3f, heroAt.y + (hero.name == "Dog" ? 2.6f : 2.0f)}, json::array({Sprite("Sprites/Levels/bubble", 6)}));
+  json bubble = Obj("Bubble", bubbleAt, json::array({Sprite("Sprites/Levels/bubble", 6)}));
   json iconObj = Obj("Icon", {0, 0.12f}, json::array({Sprite(icon, 7)}));
   iconObj["scale"] = 0.55;
   bubble["children"] = json::array({iconObj});
   children.push_back(bubble);
 
+  if (recipe) {
+    // Dressing gadgets: a glow behind the prize now and then, a fan in a free
+    // corner, the siren and the owl that keep watch over laser gates, and the
+    // anchor spot where the rewarded anchor would go.
+    if (laserAlarm) {
+      children.push_back(Gadget("Siren", "Siren", {-side * 4.4f, 6.2f}));
+      children.push_back(Gadget("Owl", "Owl", {-side * 4.2f, d.Range(-4.8f, -4.2f)}));
+      children.push_back({{"name", "Alarm"}, {"active", false},
+                          {"components", json::array({{{"type", "SetAnimationLv68"}, {"Chay", {"/Owl"}}, {"nameAnim", {"alarm"}}}})}});
+      for (json& c : children)
+        if (c.value("prefab", "") == "Prefabs/Gadgets/Laser") c["overrides"] = {{"Beam", {{"Lazelv13", {{"DenBao", "/Siren"}}}}}};
+    } else if (d.Chance(0.3f)) {
+      children.push_back(Gadget("Fan", "Fan", {-side * 4.4f, 6.1f}));
+    }
+    if (d.Chance(0.25f)) children.push_back(Gadget("Glow", "Glow", tpos));
+    children.push_back(Gadget("AnchorPointTarget", "AnchorSpot", {d.Sign() * d.Range(2.4f, 3.4f), d.Range(-4.2f, -2.6f)}));
+  }
+  // The recipe's name, for the tools (an empty object the game leaves asleep).
+  if (recipe) children.push_back({{"name", std::string(kRecipeMarker) + recipe->name}, {"active", false}});
   children.push_back({{"prefab", "Prefabs/Hand/Hand"}, {"name", "HandRig"}, {"position", Pos(handX, kHandY)},
                       {"overrides", {{"Hand", {{"DragHand", {{"Lvme", "/"}, {"target", "/target"}}}}}}}});
   json cheer = Obj("Cheer", {0, 5.6f}, json::array({Sprite("Sprites/Levels/confetti", 8, "Effects")}));

@@ -55,11 +55,13 @@ struct GenParams {
   bool introduce = false;           // a first meeting: one band of only.front(), nothing else
   bool ease = false;                // the easier variant of the same layout (slower, fewer traps)
   std::string name = "lv";          // the level root's name
+  std::string recipe;               // non-empty: laid out from this recipe (recipes.h) instead of bands
 };
 
 struct GenLevel {
   nlohmann::json doc;               // the level file
   std::vector<Mechanic> mechanics;  // what the bands use, bottom to top
+  std::vector<std::string> kinds;   // what a recipe level shows (its mechanics by name)
   std::string kit;                  // the dressing kit's name
   std::string recipe;               // the recipe it was laid out from
 };

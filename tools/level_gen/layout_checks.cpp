@@ -39,6 +39,8 @@ bool Listed(PictureKind k) {
 bool Intended(const Picture& a, const Picture& b) {
   auto is = [&](PictureKind x, PictureKind y) { return (a.kind == x && b.kind == y) || (a.kind == y && b.kind == x); };
   if (is(PictureKind::Bubble, PictureKind::Character)) return true;
+  // A glow shines behind the prize it sits on.
+  if ((a.kind == PictureKind::Prize && b.ownerName == "Glow") || (b.kind == PictureKind::Prize && a.ownerName == "Glow")) return true;
   if (is(PictureKind::Table, PictureKind::Prize)) {
     const Picture& table = a.kind == PictureKind::Table ? a : b;
     const Picture& prize = a.kind == PictureKind::Table ? b : a;

@@ -11,9 +11,15 @@
 //
 // See docs/levels.md.
 
+#include "engine/resources/resources.h"
 #include "game/bot/bot.h"
 #include "tools/level_gen/content_files.h"
 #include "tools/level_gen/generator.h"
+#include "tools/level_gen/layout_checks.h"
+#include "tools/level_gen/level_pictures.h"
+#include "tools/level_gen/level_shapes.h"
+#include "tools/level_gen/recipes.h"
+#include "tools/level_gen/thought.h"
 #include "tools/level_gen/plot.h"
 #include "tools/level_gen/series.h"
 #include "tools/level_gen/similarity.h"
@@ -143,6 +149,166 @@ bool MakeOne(const Slot& slot, unsigned long long baseSeed, bool ease, unsigned 
   return true;
 }
 
+std::string Kinds(const GenLevel& g) {
+  std::string s;
+  for (const std::string& k : g.kinds) s += (s.empty() ? "" : "+") + k;
+  return s.empty() ? Mechanics(g.mechanics) : s;
+}
+
+// The widths (seconds) of the route's hold windows: each hold is tried shorter
+// and longer in quarter seconds, up to a second each way, and the window is the
+// run of holds around it that still win.
+std::vector<float> HoldWindows(const json& doc, const std::string& name, const std::vector<BotStep>& route, const std::string& dir) {
+  std::vector<float> out;
+  for (size_t i = 0; i < route.size(); ++i) {
+    if (route[i].wait <= 0) continue;
+    float width = 0.25f;
+    for (float dir1 : {-1.0f, 1.0f})
+      for (int k = 1; k <= 4; ++k) {
+        std::vector<BotStep> r = route;
+        r[i].wait = route[i].wait + dir1 * 0.25f * static_cast<float>(k);
+        if (r[i].wait < 0) break;
+        if (!TryRoute(doc, name, r, false, dir).won) break;
+        width += 0.25f;
+      }
+    out.push_back(width);
+  }
+  return out;
+}
+
+// The measure of a solved level: the thought its route takes, and a little for the solver's effort.
+float ThoughtScore(const json& doc, const std::string& name, const SolveResult& r, const std::string& dir) {
+  LevelShapes shapes = ReadShapes(doc, name, ContentDirOr(dir));
+  Thought t = MeasureThought(shapes, r.route, HoldWindows(doc, name, r.route, dir));
+  return t.score + 0.4f * std::log2(1.0f + static_cast<float>(r.trials));
+}
+
+// The signatures of every level file on disk, read again when a file changes
+// (the other shards write theirs meanwhile).
+class DiskSignatures {
+ public:
+  explicit DiskSignatures(std::string dir) : dir_(std::move(dir)) {}
+  const std::vector<LevelSignature>& Fresh() {
+    for (const char* folder : {"Level", "BalancedLevels"}) {
+      std::error_code ec;
+      for (const auto& e : fs::directory_iterator(fs::path(dir_) / folder, ec)) {
+        if (e.path().extension() != ".json") continue;
+        const std::string name = std::string(folder) + "/" + e.path().stem().string();
+        auto when = fs::last_write_time(e.path(), ec);
+        if (ec) continue;
+        auto it = seen_.find(name);
+        if (it != seen_.end() && it->second.first == when) continue;
+        std::string text;
+        try {
+          if (!ReadWholeFile(e.path().string(), text)) continue;
+          LevelSignature sig = Signature(json::parse(text), name, dir_);
+          if (it != seen_.end()) sigs_[it->second.second] = sig;
+          else {
+            seen_[name] = {when, sigs_.size()};
+            sigs_.push_back(sig);
+            continue;
+          }
+          it->second.first = when;
+        } catch (const std::exception&) {
+          // A file being written by another shard: read it next time.
+        }
+      }
+    }
+    return sigs_;
+  }
+
+ private:
+  std::string dir_;
+  std::vector<LevelSignature> sigs_;
+  std::map<std::string, std::pair<fs::file_time_type, size_t>> seen_;
+};
+
+// Makes the level of a recipe slot: rolls seeds of the slot's recipe (then of
+// its fallbacks) until a level keeps every rule the validator holds it to:
+// its layout, a solver's win with no loop, no straight drag at once or after a
+// wait, no single-post route, and the written file plays as solved.
+bool MakeRecipeLevel(const RecipeSlot& slot, unsigned long long baseSeed, bool ease, unsigned long long fixedSeed,
+                     const std::string& dir, const std::string& outFile, Measured& row, int maxAttempts, float maxScore,
+                     std::string* why, DiskSignatures* disk = nullptr) {
+  std::vector<std::string> recipes{slot.recipe};
+  if (!fixedSeed) recipes.insert(recipes.end(), slot.fallbacks.begin(), slot.fallbacks.end());
+  ValidateOptions vo;
+  vo.contentDir = dir;
+  std::map<std::string, int> rejected;
+  for (size_t ri = 0; ri < recipes.size(); ++ri) {
+    if (ri > 4) break;
+    const int attempts = ri == 0 ? maxAttempts : std::max(3, maxAttempts / 3);
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+      GenParams p;
+      p.seed = fixedSeed ? fixedSeed : SlotSeed(baseSeed + ri * 131ull, slot.resource, attempt);
+      p.difficulty = slot.difficulty * (fixedSeed ? 1.0f - 0.25f * static_cast<float>(attempt) : (attempt < 6 ? 1.0f : 0.8f));
+      p.ease = ease;
+      p.recipe = recipes[ri];
+      p.name = fmt::format("lv{}", slot.resource);
+      GenLevel g = Generate(p);
+      const std::string label = fmt::format("{}lv{}", ease ? "BalancedLevels/" : "Level/", slot.resource);
+      if (!LayoutFaults(ReadPictures(g.doc, label, dir)).empty()) {
+        rejected["layout"]++;
+        continue;
+      }
+      // The quick refusals first: a straight drag, a wait, a single post.
+      LevelShapes shapes = ReadShapes(g.doc, label, dir);
+      PlayCheck pc = CheckByPlay(g.doc, shapes, label, slot.level, vo);
+      if (!pc.faults.empty() || pc.timingOnly) {
+        rejected[pc.timingOnly ? "timing-only" : pc.faults[0].first]++;
+        continue;
+      }
+      SolveOptions so;
+      so.contentDir = dir;
+      so.maxTrials = 50;
+      SolveResult r = Solve(g.doc, p.name, so);
+      if (!r.won) {
+        rejected["unsolved"]++;
+        continue;
+      }
+      SetHintPath(g.doc, HintOf(r.route));
+      BotLevel check{p.name, "", "", g.doc.dump(), {}, false};
+      BotOptions bo;
+      bo.contentDir = dir;
+      if (!PlayLevel(check, bo).won) {
+        rejected["replay"]++;
+        continue;
+      }
+      if (disk) {
+        // No near-duplicate of any other level (its own easier variant aside).
+        LevelSignature mine = Signature(g.doc, label, dir);
+        const std::string number = label.substr(label.rfind("lv"));
+        bool near = false;
+        for (const LevelSignature& other : disk->Fresh())
+          if (other.name != label && other.name.substr(other.name.rfind("lv")) != number && !NearDuplicate(mine, other).empty()) {
+            near = true;
+            break;
+          }
+        if (near) {
+          rejected["near-duplicate"]++;
+          continue;
+        }
+      }
+      float score = ThoughtScore(g.doc, p.name, r, dir);
+      if (score > maxScore) {
+        rejected["not easier"]++;
+        continue;
+      }
+      if (!WriteFile(outFile, LevelText(g.doc))) {
+        std::cerr << outFile << ": cannot be written\n";
+        return false;
+      }
+      row = Measured{slot.resource, ease ? "balanced" : "", p.seed, p.difficulty, score, r.trials, r.length, r.wraps,
+                     r.waited, Kinds(g), g.kit, kSeries, g.recipe};
+      return true;
+    }
+  }
+  if (why) {
+    for (const auto& [k, n] : rejected) *why += fmt::format(" {}:{}", k, n);
+  }
+  return false;
+}
+
 std::vector<Measured> ReadAll(const std::vector<std::string>& csvs) {
   std::vector<Measured> rows;
   std::vector<std::string> errors;
@@ -198,6 +364,33 @@ int main(int argc, char** argv) {
   std::vector<std::string> withNames;
   make->add_option("--with", withNames, "Mechanics one band of each level must use (e.g. lamp,car)")->delimiter(',');
 
+  auto* makeRecipes = app.add_subcommand("recipes", "Make the recipe levels of a range of level numbers (101-780)");
+  int rFrom = kFirstRecipeLevel, rTo = kSeriesLength, rShard = 0, rShards = 1, rAttempts = 14;
+  std::string rCsv;
+  bool rPlan = false;
+  makeRecipes->add_option("--from", rFrom)->check(CLI::Range(kFirstRecipeLevel, kSeriesLength));
+  makeRecipes->add_option("--to", rTo)->check(CLI::Range(kFirstRecipeLevel, kSeriesLength));
+  makeRecipes->add_option("--shard", rShard)->check(CLI::NonNegativeNumber);
+  makeRecipes->add_option("--shards", rShards)->check(CLI::PositiveNumber);
+  makeRecipes->add_option("--seed", seed, "Base seed of the series");
+  makeRecipes->add_option("--attempts", rAttempts)->check(CLI::PositiveNumber);
+  makeRecipes->add_option("--csv", rCsv, "Append the measured rows here");
+  makeRecipes->add_flag("--plan", rPlan, "Only print the plan: level, resource, recipe, difficulty");
+  std::vector<std::string> rMade;
+  std::vector<int> rOnly;
+  makeRecipes->add_option("--only", rOnly, "Make these level numbers again even when made")->delimiter(',');
+  makeRecipes->add_option("--skip-made", rMade, "Leave the levels these tables already hold a recipe row for");
+
+  auto* check = app.add_subcommand("check", "Check one level file by the validator's rules");
+  std::string checkFile;
+  int checkLevel = kFirstRecipeLevel;
+  check->add_option("file", checkFile)->required();
+  check->add_option("--level", checkLevel, "The level number it is played as");
+  std::string tryRecipe;
+  unsigned long long trySeed = 1;
+  check->add_option("--recipe", tryRecipe, "Check a roll of this recipe instead (the file is written)");
+  check->add_option("--seed", trySeed);
+
   auto* solve = app.add_subcommand("solve", "Find a route for a level file");
   std::string levelFile;
   bool write = false;
@@ -221,6 +414,14 @@ int main(int argc, char** argv) {
   order->add_option("--csv", csvs)->required();
   order->add_option("--balanced", wantBalanced, "How many levels get an easier variant");
   order->add_option("--balanced-csv", balancedCsv, "Append the variants' rows here")->required();
+
+  auto* chapters = app.add_subcommand("chapters", "Order the recipe levels into chapters and make the easier variants");
+  std::vector<std::string> chapterCsvs;
+  std::string chapterBalancedCsv;
+  int chapterBalanced = 30;
+  chapters->add_option("--csv", chapterCsvs)->required();
+  chapters->add_option("--balanced-csv", chapterBalancedCsv, "Append the variants' rows here")->required();
+  chapters->add_option("--balanced", chapterBalanced, "How many levels get an easier variant");
 
   auto* dedupe = app.add_subcommand("dedupe", "Regenerate levels that are near-duplicates of others");
   std::vector<int> keepList;
@@ -303,10 +504,81 @@ int main(int argc, char** argv) {
       std::cout << made << " made, " << failed << " failed\n";
       return failed == 0 ? 0 : 1;
     }
+    if (*makeRecipes) {
+      std::vector<RecipeSlot> plan = PlanRecipeSlots();
+      if (rPlan) {
+        for (const RecipeSlot& sl : plan)
+          if (sl.level >= rFrom && sl.level <= rTo)
+            std::cout << fmt::format("{} lv{} {} {:.2f}\n", sl.level, sl.resource, sl.recipe, sl.difficulty);
+        return 0;
+      }
+      if (rCsv.empty()) throw std::runtime_error("recipes: --csv is needed to make levels");
+      std::ofstream out(rCsv, std::ios::app);
+      if (!out) throw std::runtime_error(rCsv + ": cannot be written");
+      int made = 0, failed = 0;
+      DiskSignatures disk(dir);
+      std::set<int> done;
+      for (const Measured& m : ReadAll(rMade))
+        if (m.variant.empty() && !m.recipe.empty()) done.insert(m.resource);
+      for (const RecipeSlot& sl : plan) {
+        if (sl.level < rFrom || sl.level > rTo || (sl.level - rFrom) % rShards != rShard) continue;
+        if (!rOnly.empty() && std::find(rOnly.begin(), rOnly.end(), sl.level) == rOnly.end()) continue;
+        if (rOnly.empty() && done.count(sl.resource)) continue;
+        auto t0 = std::chrono::steady_clock::now();
+        Measured row;
+        std::string why;
+        std::string file = fmt::format("{}/Level/lv{}.json", dir, sl.resource);
+        if (MakeRecipeLevel(sl, seed, false, 0, dir, file, row, rAttempts, 1e9f, &why, &disk)) {
+          out << CsvLine(row) << std::flush;
+          ++made;
+          std::cout << fmt::format("level {} lv{} {} {:.2f} (asked {:.2f}) trials={} {:.1f}s\n", sl.level, sl.resource, row.recipe,
+                                   row.score, sl.difficulty, row.trials,
+                                   std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count())
+                    << std::flush;
+        } else {
+          ++failed;
+          std::cout << fmt::format("level {} lv{} {} FAILED:{}\n", sl.level, sl.resource, sl.recipe, why) << std::flush;
+        }
+      }
+      std::cout << made << " made, " << failed << " failed\n";
+      return failed == 0 ? 0 : 1;
+    }
+    if (*check) {
+      json doc;
+      if (!tryRecipe.empty()) {
+        GenParams p;
+        p.seed = trySeed;
+        p.recipe = tryRecipe;
+        p.difficulty = ChapterCurve(checkLevel);
+        if (!FindRecipe(tryRecipe)) throw std::runtime_error("check: --recipe: no recipe \"" + tryRecipe + "\"");
+        doc = Generate(p).doc;
+        WriteFile(checkFile, LevelText(doc));
+      } else {
+        std::string text;
+        if (!ReadWholeFile(checkFile, text)) throw std::runtime_error(checkFile + ": cannot be read");
+        doc = Resources::ParseJson(text, checkFile);
+      }
+      int faults = 0;
+      for (const LayoutFault& f : LayoutFaults(ReadPictures(doc, checkFile, dir))) {
+        std::cout << "layout-" << f.rule << ": " << f.detail << "\n";
+        ++faults;
+      }
+      ValidateOptions vo;
+      vo.contentDir = dir;
+      LevelShapes shapes = ReadShapes(doc, checkFile, dir);
+      PlayCheck pc = CheckByPlay(doc, shapes, checkFile, checkLevel, vo);
+      for (const auto& [rule, text] : pc.faults) {
+        std::cout << rule << ": " << text << "\n";
+        ++faults;
+      }
+      if (pc.timingOnly) std::cout << "timing-only: a straight drag after a wait wins\n";
+      std::cout << faults << " faults\n";
+      return faults == 0 ? 0 : 1;
+    }
     if (*solve) {
       std::string text;
       if (!ReadWholeFile(levelFile, text)) throw std::runtime_error(levelFile + ": cannot be read");
-      json doc = json::parse(text);
+      json doc = Resources::ParseJson(text, levelFile);  // bounded: refuses files nested too deep
       SolveOptions so;
       so.contentDir = contentDir;
       SolveResult r = Solve(doc, levelFile, so);
@@ -334,7 +606,7 @@ int main(int argc, char** argv) {
         }
         SolveOptions so;
         so.contentDir = contentDir;
-        json doc = json::parse(text);
+        json doc = Resources::ParseJson(text, file);
         SolveResult r = Solve(doc, file, so);
         if (made.count(n)) {
           // A generated level: measured again by the solver as it is now; one it
@@ -372,10 +644,81 @@ int main(int argc, char** argv) {
           r.wraps = hint.maxWraps;
           r.waited = hint.waited;
         }
-        Measured m{n, "", 0, 0, DifficultyScore(r), r.trials, r.length, r.wraps, r.waited, "hand", "hand", kSeries, ""};
+        // Scored as the recipe levels are: the thought its own hint path takes.
+        LevelShapes shapes = ReadShapes(doc, file, ContentDirOr(contentDir));
+        std::vector<BotStep> steps;
+        for (const json& c : doc.value("children", json::array()))
+          if (c.value("name", "") == "Hint")
+            for (const json& pt : c.value("children", json::array()))
+              steps.push_back({{pt["position"][0].get<float>(), pt["position"][1].get<float>()}, HoldSecondsInName(pt.value("name", ""))});
+        float thought = MeasureThought(shapes, steps, HoldWindows(doc, file, steps, contentDir)).score +
+                        0.4f * std::log2(1.0f + static_cast<float>(r.trials));
+        Measured m{n, "", 0, 0, thought, r.trials, r.length, r.wraps, r.waited, "hand", "hand", kSeries, ""};
         out << CsvLine(m);
         std::cout << fmt::format("lv{} {:.2f} {} trials={}\n", n, m.score, r.won ? "solved" : "not solved", r.trials) << std::flush;
       }
+      return 0;
+    }
+    if (*chapters) {
+      std::vector<Measured> rows = ReadAll(chapterCsvs);
+      std::vector<int> progression = ChapterProgression(rows);
+      WriteFile(dir + "/Config/progression.txt", ProgressionText(progression));
+      std::cout << "progression: " << progression.size() << " levels\n";
+      std::map<int, const Measured*> byRes;
+      for (const Measured& m : rows)
+        if (m.variant.empty()) byRes[m.resource] = &m;
+      // Levels that score well above the levels around them in play order, a
+      // chapter's closing set piece aside, get an easier variant.
+      struct Spike {
+        float ratio;
+        int level, resource;
+      };
+      std::vector<Spike> spikes;
+      for (int level = kFirstRecipeLevel; level <= kSeriesLength; ++level) {
+        int res = progression[static_cast<size_t>(level - 1)];
+        if (!byRes.count(res) || byRes[res]->recipe.empty() || (level - 1) % kChapterLength == kChapterLength - 1) continue;
+        std::vector<float> around;
+        for (int j = std::max(1, level - 4); j <= std::min(kSeriesLength, level + 4); ++j) {
+          int r = progression[static_cast<size_t>(j - 1)];
+          if (j != level && byRes.count(r)) around.push_back(byRes[r]->score);
+        }
+        if (around.size() < 4) continue;
+        std::sort(around.begin(), around.end());
+        spikes.push_back({byRes[res]->score / std::max(0.1f, around[around.size() / 2]), level, res});
+      }
+      std::sort(spikes.begin(), spikes.end(), [](const Spike& a, const Spike& b) { return a.ratio > b.ratio; });
+      // The old variants of recipe levels are made again or go.
+      for (int level = kFirstRecipeLevel; level <= kSeriesLength; ++level) {
+        std::error_code ec;
+        fs::remove(fmt::format("{}/BalancedLevels/lv{}.json", dir, LegacyResource(level)), ec);
+      }
+      std::ofstream out(chapterBalancedCsv, std::ios::app);
+      std::vector<int> chosen;
+      DiskSignatures disk(dir);
+      for (const Spike& sp : spikes) {
+        if (static_cast<int>(chosen.size()) >= chapterBalanced || sp.ratio < 1.2f) break;
+        const Measured* m = byRes[sp.resource];
+        RecipeSlot slot;
+        slot.level = sp.level;
+        slot.resource = sp.resource;
+        slot.recipe = m->recipe;
+        slot.difficulty = m->target;
+        Measured row;
+        std::string why;
+        std::string file = fmt::format("{}/BalancedLevels/lv{}.json", dir, sp.resource);
+        if (!MakeRecipeLevel(slot, 0, true, m->seed, dir, file, row, 3, m->score * 0.85f, &why, &disk)) {
+          std::cout << fmt::format("level {} (lv{}, {:.2f}x its neighbours): no easier variant:{}\n", sp.level, sp.resource, sp.ratio, why);
+          continue;
+        }
+        out << CsvLine(row) << std::flush;
+        chosen.push_back(sp.resource);
+        std::cout << fmt::format("level {} (lv{}): {:.2f} -> {:.2f}, {:.2f}x its neighbours\n", sp.level, sp.resource, m->score,
+                                 row.score, sp.ratio);
+      }
+      std::sort(chosen.begin(), chosen.end());
+      std::cout << "balancedLevels of the recipe levels: [";
+      for (size_t i = 0; i < chosen.size(); ++i) std::cout << (i ? ", " : "") << chosen[i];
+      std::cout << "]\n";
       return 0;
     }
     if (*order) {
@@ -514,8 +857,9 @@ int main(int argc, char** argv) {
       std::map<std::pair<int, std::string>, const Measured*> by;
       for (const Measured& m : rows) by[{m.resource, m.variant}] = &m;
       std::vector<CurvePoint> pts;
-      for (size_t i = 0; i < numbering.progression.size() && i < static_cast<size_t>(kSeriesLength); ++i) {
-        int r = numbering.progression[i];
+      // In the order the game really plays them, under its balancing version.
+      for (size_t i = 0; i < static_cast<size_t>(kSeriesLength); ++i) {
+        int r = PlayedResource(numbering, static_cast<int>(i + 1));
         if (by.count({r, ""})) pts.push_back({static_cast<int>(i + 1), by[{r, ""}]->score, false, by[{r, ""}]->seed == 0});
         if (by.count({r, "balanced"})) pts.push_back({static_cast<int>(i + 1), by[{r, "balanced"}]->score, true, false});
       }

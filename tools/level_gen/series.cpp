@@ -1,11 +1,14 @@
 #include "tools/level_gen/series.h"
 
+#include "tools/level_gen/recipes.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <map>
+#include <random>
 #include <sstream>
 
 namespace yoink::levelgen {
@@ -74,6 +77,63 @@ Slot PlanSlot(int resource, int series) {
   }
   if (s.introduce) s.difficulty = 0.12f;
   return s;
+}
+
+float ChapterCurve(int level) {
+  const float u = std::clamp(static_cast<float>(level - kFirstRecipeLevel) / static_cast<float>(kSeriesLength - kFirstRecipeLevel), 0.0f, 1.0f);
+  const float base = 0.3f + 0.62f * u;
+  const int q = (level - 1) % kChapterLength;
+  if (q == 0) return base * 0.55f;
+  if (q == kChapterLength / 2) return base * 0.7f;
+  if (q == kChapterLength - 1) return std::min(1.0f, base + 0.18f);
+  const float inHalf = static_cast<float>(q % (kChapterLength / 2)) / (kChapterLength / 2 - 1);
+  return std::clamp(base - 0.08f + 0.18f * inHalf, 0.05f, 1.0f);
+}
+
+bool PlannedBreather(int level) {
+  const int q = (level - 1) % kChapterLength;
+  return q == 0 || q == kChapterLength / 2;
+}
+
+std::vector<RecipeSlot> PlanRecipeSlots(int firstLevel, int lastLevel) {
+  const std::vector<Recipe>& all = Recipes();
+  const int total = lastLevel - firstLevel + 1;
+  // Two below the 3% limit: a slot whose recipe cannot be made takes a fallback.
+  const int cap = std::max(1, static_cast<int>(0.03f * static_cast<float>(total)) - 2);
+  std::map<std::string, int> uses;
+  std::vector<RecipeSlot> plan;
+  std::mt19937_64 rng(20261226);
+  for (int level = firstLevel; level <= lastLevel; ++level) {
+    RecipeSlot slot;
+    slot.level = level;
+    slot.resource = LegacyResource(level);
+    slot.difficulty = ChapterCurve(level);
+    const int q = (level - 1) % kChapterLength;
+    const float want = 1.0f + 4.0f * slot.difficulty;
+    std::vector<std::pair<float, std::string>> ranked;
+    for (const Recipe& r : all) {
+      if (r.firstLevel > level || uses[r.name] >= cap) continue;
+      if (!plan.empty() && plan.back().recipe == r.name) continue;
+      float cost = std::abs(static_cast<float>(r.weight) - want) + 0.25f * static_cast<float>(uses[r.name]);
+      if (q == kChapterLength - 1 && r.weight == 5) cost -= 1.5f;  // a set piece to end the chapter
+      if (PlannedBreather(level) && r.weight > 2) cost += 2.0f;
+      if (r.weight == 5 && q != kChapterLength - 1) cost += 1.0f;
+      cost += std::uniform_real_distribution<float>(0, 0.3f)(rng);
+      ranked.push_back({cost, r.name});
+    }
+    std::sort(ranked.begin(), ranked.end());
+    if (ranked.empty()) continue;
+    slot.recipe = ranked[0].second;
+    for (size_t i = 1; i < ranked.size() && slot.fallbacks.size() < 6; ++i) slot.fallbacks.push_back(ranked[i].second);
+    uses[slot.recipe]++;
+    plan.push_back(slot);
+  }
+  // A fallback must not repeat the next level's recipe either.
+  for (size_t i = 0; i + 1 < plan.size(); ++i) {
+    auto& f = plan[i].fallbacks;
+    f.erase(std::remove(f.begin(), f.end(), plan[i + 1].recipe), f.end());
+  }
+  return plan;
 }
 
 std::string CsvHeader() { return "resource,variant,seed,target,score,trials,length,wraps,waited,mechanics,kit,series,recipe\n"; }
@@ -192,6 +252,66 @@ std::vector<int> BuildProgression(const std::vector<Measured>& levels) {
   // Too few generated levels: the plain numbering fills the rest.
   for (int r = kFirstGenerated; order.size() < static_cast<size_t>(kSeriesLength); ++r)
     if (std::find(order.begin(), order.end(), r) == order.end()) order.push_back(r);
+  return order;
+}
+
+std::vector<int> ChapterProgression(const std::vector<Measured>& rows) {
+  std::map<int, const Measured*> by;
+  for (const Measured& m : rows)
+    if (m.variant.empty()) by[m.resource] = &m;
+  std::vector<int> order;
+  for (int level = 1; level < kFirstRecipeLevel; ++level) order.push_back(LegacyResource(level));
+  auto recipeOf = [&](int res) { return by.count(res) ? by[res]->recipe : std::string(); };
+  auto scoreOf = [&](int res) { return by.count(res) ? by[res]->score : 0.0f; };
+  for (int first = kFirstRecipeLevel; first <= kSeriesLength; first += kChapterLength) {
+    const int last = std::min(kSeriesLength, first + kChapterLength - 1);
+    std::vector<int> res;
+    for (int level = first; level <= last; ++level) res.push_back(LegacyResource(level));
+    if (static_cast<int>(res.size()) < kChapterLength) {
+      order.insert(order.end(), res.begin(), res.end());
+      continue;
+    }
+    std::stable_sort(res.begin(), res.end(), [&](int a, int b) { return scoreOf(a) < scoreOf(b); });
+    std::vector<int> placed(kChapterLength, 0);
+    const int mid = kChapterLength / 2;
+    placed[0] = res[0];
+    placed[static_cast<size_t>(mid)] = res[1];
+    placed[kChapterLength - 1] = res[kChapterLength - 1];
+    // The rest alternate between the halves, so each half rises.
+    int a = 1, b = mid + 1;
+    for (int i = 2; i < kChapterLength - 1; ++i) {
+      if ((i % 2 == 0 && a < mid) || b >= kChapterLength - 1) placed[static_cast<size_t>(a++)] = res[static_cast<size_t>(i)];
+      else placed[static_cast<size_t>(b++)] = res[static_cast<size_t>(i)];
+    }
+    // Neighbours sharing a recipe: swap the later one with the nearest level of the
+    // same half that fits between its new neighbours.
+    auto clash = [&](const std::vector<int>& v, int i, int prev) {
+      std::string r = recipeOf(v[static_cast<size_t>(i)]);
+      if (r.empty()) return false;
+      int before = i > 0 ? v[static_cast<size_t>(i - 1)] : prev;
+      int after = i + 1 < static_cast<int>(v.size()) ? v[static_cast<size_t>(i + 1)] : 0;
+      return recipeOf(before) == r || (after && recipeOf(after) == r);
+    };
+    const int prev = order.empty() ? 0 : order.back();
+    for (int pass = 0; pass < 3; ++pass)
+      for (int i = 0; i < kChapterLength; ++i) {
+        if (!clash(placed, i, prev)) continue;
+        for (int d = 1; d < kChapterLength; ++d) {
+          bool done = false;
+          for (int j : {i + d, i - d}) {
+            if (j < 0 || j >= kChapterLength || j == 0 || j == mid || j == kChapterLength - 1) continue;
+            std::swap(placed[static_cast<size_t>(i)], placed[static_cast<size_t>(j)]);
+            if (!clash(placed, i, prev) && !clash(placed, j, prev)) {
+              done = true;
+              break;
+            }
+            std::swap(placed[static_cast<size_t>(i)], placed[static_cast<size_t>(j)]);
+          }
+          if (done) break;
+        }
+      }
+    order.insert(order.end(), placed.begin(), placed.end());
+  }
   return order;
 }
 

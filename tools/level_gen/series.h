@@ -32,6 +32,28 @@ Slot PlanSlot(int resource, int series = kSeries);
 // The level that first shows a mechanic.
 int IntroLevel(Mechanic m);
 
+// The recipe levels 101-780: chapters of twenty, each opening on a breather,
+// with a second breather at its middle and a set piece at its end, the whole
+// rising from chapter to chapter.
+constexpr int kFirstRecipeLevel = 101;
+constexpr int kChapterLength = 20;
+float ChapterCurve(int level);       // the planned difficulty, 0..1
+bool PlannedBreather(int level);     // a chapter's first level or its middle one
+// The resource number the old numbering plays for a level (the files are written there).
+inline int LegacyResource(int level) { return level <= 400 ? level : level + 19; }
+
+struct RecipeSlot {
+  int level = 0;
+  int resource = 0;
+  std::string recipe;
+  float difficulty = 0;
+  std::vector<std::string> fallbacks;  // other recipes that fit, best first (none shared with the neighbours)
+};
+// The plan of the whole range, the same however it is later split up: each slot
+// the recipe that best fits the curve, used least so far, never the one before,
+// no recipe more than 3% of the levels.
+std::vector<RecipeSlot> PlanRecipeSlots(int firstLevel = kFirstRecipeLevel, int lastLevel = kSeriesLength);
+
 // One measured level: how it was made and what the solver found.
 struct Measured {
   int resource = 0;
@@ -58,6 +80,14 @@ std::vector<Measured> ReadCsv(const std::string& file, std::vector<std::string>&
 // breathers), each mechanic's first level before every other level using it.
 // `levels` are the Level/ rows; returns 780 resource numbers.
 std::vector<int> BuildProgression(const std::vector<Measured>& levels);
-std::string ProgressionText(const std::vector<int>& order);  // CR LF after every line
+std::string ProgressionText(const std::vector<int>& order);
+
+// The play order of the recipe levels: levels 1-100 as numbered; then each
+// chapter's twenty levels placed by measured score: the easiest opens it, the
+// next easiest is its mid-chapter breather, the hardest is its set piece and the
+// rest rise in each half; neighbours never share a recipe where a swap inside
+// the chapter can avoid it. `rows` are the Level/ rows (recipe levels carry their
+// recipe). Returns 780 resource numbers.
+std::vector<int> ChapterProgression(const std::vector<Measured>& rows);  // CR LF after every line
 
 }  // namespace yoink::levelgen

@@ -1,6 +1,7 @@
 #include "tools/level_gen/similarity.h"
 
 #include "tools/level_gen/level_shapes.h"
+#include "tools/level_gen/recipes.h"
 
 #include <fmt/format.h>
 #include <glm/geometric.hpp>
@@ -52,6 +53,7 @@ LevelSignature Signature(const nlohmann::json& level, const std::string& name, c
   if (s.hasTarget) sig.pieces.push_back({"target", s.target});
   for (glm::vec2 p : s.pickups) sig.pieces.push_back({"pickup", p});
   sig.route = Resample(s.hint);
+  sig.recipe = RecipeOf(level);
   return sig;
 }
 

@@ -16,8 +16,8 @@
 // are compared as well as places: two levels with the same gameplay pieces (the
 // same count of each kind) are near-duplicates when their loose similarity (the
 // same formula with pieces matched up to 2.5 units apart and routes compared
-// over 4 units) reaches 0.85, and two made from the same recipe when it reaches
-// 0.75: a lone door moved a little is the same lone door.
+// over 4 units) reaches 0.9, and two made from the same recipe when it reaches
+// 0.85: a lone door moved a little is the same lone door.
 
 #include <nlohmann/json.hpp>
 #include <glm/vec2.hpp>
@@ -41,8 +41,8 @@ float Similarity(const LevelSignature& a, const LevelSignature& b);
 float LooseSimilarity(const LevelSignature& a, const LevelSignature& b);
 // The same count of each kind of gameplay piece.
 bool SamePieces(const LevelSignature& a, const LevelSignature& b);
-constexpr float kSameIdea = 0.85f;     // loose similarity of two levels with the same pieces
-constexpr float kSameRecipe = 0.75f;   // loose similarity of two levels of one recipe
+constexpr float kSameIdea = 0.9f;      // loose similarity of two levels with the same pieces
+constexpr float kSameRecipe = 0.85f;   // loose similarity of two levels of one recipe
 
 // Why two levels count as near-duplicates, or "" when they do not.
 std::string NearDuplicate(const LevelSignature& a, const LevelSignature& b, float* similarity = nullptr);

@@ -2,6 +2,7 @@
 
 #include "tools/level_gen/content_files.h"
 #include "tools/level_gen/level_shapes.h"
+#include "tools/level_gen/thought.h"
 
 #include <glm/geometric.hpp>
 
@@ -335,6 +336,11 @@ SolveResult Solve(const json& level, const std::string& name, const SolveOptions
   auto attempt = [&](const std::vector<BotStep>& steps) {
     ++res.trials;
     BotResult r = TryRoute(level, name, steps, false, o.contentDir);
+    // A route that circles a post completely is no answer to show a player.
+    if (r.won && !MeasureThought(shapes, steps).loops.empty()) {
+      res.lastFailure = "the winning route circles a post";
+      return false;
+    }
     if (r.won) {
       res.won = true;
       res.route = steps;

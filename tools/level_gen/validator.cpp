@@ -12,6 +12,7 @@
 #include "tools/level_gen/layout_checks.h"
 #include "tools/level_gen/level_pictures.h"
 #include "tools/level_gen/level_shapes.h"
+#include "tools/level_gen/recipes.h"
 #include "tools/level_gen/series.h"
 
 #include <fmt/format.h>
@@ -199,6 +200,63 @@ std::set<std::string> GadgetKinds(const json& level) {
 
 }  // namespace
 
+PlayCheck CheckByPlay(const json& doc, const LevelShapes& shapes, const std::string& path, int level, const ValidateOptions& o) {
+  PlayCheck out;
+  BotOptions bo;
+  bo.contentDir = o.contentDir;
+  bo.timeLimit = 15.0f;
+  BotLevel base{path, "", "", doc.dump(), {}, false};
+  base.skipTapCheck = true;
+  auto play = [&](const BotLevel& l, float speed) {
+    BotOptions b = bo;
+    b.dragSpeed = speed;
+    BotResult res = PlayLevel(l, b);
+    out.cpuSeconds += res.cpuSeconds;
+    return res.won;
+  };
+  const glm::vec2 start = shapes.hand + glm::vec2(0, 0.5f);
+  if (level > o.straightAllowedUpTo) {
+    // A straight drag at once, slow, as the hint goes and quick.
+    BotLevel straight = base;
+    straight.straight = true;
+    std::string speeds;
+    for (float v : o.straightSpeeds)
+      if (play(straight, v)) speeds += fmt::format("{}{:g}", speeds.empty() ? "" : ", ", v);
+    if (!speeds.empty())
+      out.faults.push_back({"straight", fmt::format("{}: won by dragging straight at the target at once (level {}, at {} units/s)",
+                                                    path, level, speeds)});
+    // A straight drag after a wait: the answer of a timing level, and only of one.
+    for (float w : o.straightWaits) {
+      BotLevel waited = base;
+      waited.route = {{start, w}, {shapes.target, 0}};
+      if (!play(waited, bo.dragSpeed)) continue;
+      if (shapes.timed.empty())
+        out.faults.push_back({"straight-wait", fmt::format("{}: won by a straight drag after {:g} s, with nothing timed in it (level {})",
+                                                           path, w, level)});
+      else
+        out.timingOnly = true;
+      break;
+    }
+  }
+  // Past the early chapters one post wound is never the whole answer.
+  if (level > o.singlePostAfter) {
+    std::string winner;
+    for (const WindableSolid& post : WindableSolids(shapes)) {
+      for (int k = 0; k < 8 && winner.empty(); ++k) {
+        float a = static_cast<float>(k) * 3.14159265f / 4;
+        glm::vec2 at = post.centre + glm::vec2(std::cos(a), std::sin(a)) * (post.radius + 0.8f);
+        BotLevel one = base;
+        one.route = {{start, 0}, {at, 0}, {shapes.target, 0}};
+        if (play(one, bo.dragSpeed)) winner = post.name;
+      }
+      if (!winner.empty()) break;
+    }
+    if (!winner.empty())
+      out.faults.push_back({"single-post", fmt::format("{}: won by a route wound round {} alone (level {})", path, winner, level)});
+  }
+  return out;
+}
+
 // Every gadget prefab the game has, by the names GadgetKinds gives.
 std::vector<std::string> AllGadgetKinds(const std::string& dir) {
   std::vector<std::string> out{"Trap_Saw"};
@@ -238,6 +296,7 @@ ValidateReport Validate(const ValidateOptions& given, std::ostream* log) {
   }
   std::vector<LevelSignature> sigs;
   std::map<std::string, std::set<std::string>> gadgetsOf;  // path -> gadget kinds
+  std::map<std::string, std::string> recipeByPath;         // path -> the recipe the file names
   int timedLevels = 0;
   (void)timedLevels;
   for (const Reachable& r : ReachablePaths(numbering)) {
@@ -254,7 +313,7 @@ ValidateReport Validate(const ValidateOptions& given, std::ostream* log) {
       std::string text;
       try {
         if (!ReadWholeFile(file, text)) throw std::runtime_error("cannot be read");
-        doc = json::parse(text);
+        doc = Resources::ParseJson(text, file);  // bounded: refuses files nested too deep
       } catch (const std::exception& e) {
         Fault(rep, "load", fmt::format("{}: {}", r.path, e.what()));
         continue;
@@ -262,12 +321,13 @@ ValidateReport Validate(const ValidateOptions& given, std::ostream* log) {
     }
     if (r.playable) {
       gadgetsOf[r.path] = GadgetKinds(doc);
+      if (std::string named = RecipeOf(doc); !named.empty()) recipeByPath[r.path] = named;
       if (o.similarity) {
         try {
           LevelSignature sig = Signature(doc, r.path, dir);
           if (r.path.rfind("Level/", 0) == 0) {
             int res = std::stoi(r.path.substr(r.path.rfind("lv") + 2));
-            if (recipeOf.count(res)) sig.recipe = recipeOf[res];
+            if (sig.recipe.empty() && recipeOf.count(res)) sig.recipe = recipeOf[res];
           }
           sigs.push_back(std::move(sig));
         } catch (const std::exception& e) {
@@ -276,23 +336,16 @@ ValidateReport Validate(const ValidateOptions& given, std::ostream* log) {
       }
     }
     if (!inRange) continue;
-    const bool sampledOut = o.playEvery > 1 && rep.resources % o.playEvery != 0;
-    if (!r.playable || sampledOut) {
-      std::string err = LoadOnly(r.path, o.contentDir);
-      if (!err.empty()) Fault(rep, "load", fmt::format("{}: {}", r.path, err));
-      if (log) *log << r.path << (err.empty() ? " loads" : " load error") << "\n";
-      continue;
-    }
-    ++rep.played;
+    // The layout and the hint path's shape: every level, played or sampled out.
     // The start picture's layout.
-    if (o.strict) try {
+    if (o.strict && r.playable) try {
       for (const LayoutFault& f : LayoutFaults(ReadPictures(doc, r.path, dir)))
         Fault(rep, "layout-" + f.rule, fmt::format("{}: {}", r.path, f.detail));
     } catch (const std::exception& e) {
       Fault(rep, "load", fmt::format("{}: {}", r.path, e.what()));
     }
     LevelShapes shapes;
-    try {
+    if (r.playable) try {
       shapes = ReadShapes(doc, r.path, dir);
     } catch (const std::exception& e) {
       Fault(rep, "load", fmt::format("{}: {}", r.path, e.what()));
@@ -305,6 +358,14 @@ ValidateReport Validate(const ValidateOptions& given, std::ostream* log) {
         Fault(rep, "hint-loop", fmt::format("{}: the hint path circles {} completely", r.path, post));
     if (r.path.rfind("Level/", 0) == 0) rep.thought[r.firstLevel] = thought;
 
+    const bool sampledOut = o.playEvery > 1 && rep.resources % o.playEvery != 0;
+    if (!r.playable || sampledOut) {
+      std::string err = LoadOnly(r.path, o.contentDir);
+      if (!err.empty()) Fault(rep, "load", fmt::format("{}: {}", r.path, err));
+      if (log) *log << r.path << (err.empty() ? " loads" : " load error") << "\n";
+      continue;
+    }
+    ++rep.played;
     BotOptions bo;
     bo.contentDir = o.contentDir;
     bo.timeLimit = 15.0f;
@@ -314,57 +375,12 @@ ValidateReport Validate(const ValidateOptions& given, std::ostream* log) {
     if (!won.won) Fault(rep, "hint", fmt::format("{}: the hint path does not win: {}", r.path, BotLine(won)));
     std::string line = BotLine(won);
     const bool exempt = std::find(o.straightIsTheAnswer.begin(), o.straightIsTheAnswer.end(), r.path) != o.straightIsTheAnswer.end();
-    auto play = [&](BotLevel l, float speed) {
-      BotOptions b = bo;
-      b.dragSpeed = speed;
-      BotResult res = PlayLevel(l, b);
-      rep.botCpuSeconds += res.cpuSeconds;
-      return res.won;
-    };
-    if (r.firstLevel > o.straightAllowedUpTo && !exempt) {
-      // A straight drag at once, slow, as the hint goes and quick.
-      BotLevel straight = level;
-      straight.straight = true;
-      straight.skipTapCheck = true;
-      std::string speeds;
-      for (float v : o.straightSpeeds)
-        if (play(straight, v)) speeds += fmt::format("{}{:g}", speeds.empty() ? "" : ", ", v);
-      if (!speeds.empty())
-        Fault(rep, "straight", fmt::format("{}: won by dragging straight at the target at once (level {}, at {} units/s)",
-                                           r.path, r.firstLevel, speeds));
-      // A straight drag after a wait: the answer of a timing level, and only of one.
-      const glm::vec2 start = shapes.hand + glm::vec2(0, 0.5f);
-      for (float w : o.straightWaits) {
-        BotLevel waited = level;
-        waited.route = {{start, w}, {shapes.target, 0}};
-        waited.skipTapCheck = true;
-        if (!play(waited, bo.dragSpeed)) continue;
-        if (shapes.timed.empty())
-          Fault(rep, "straight-wait", fmt::format("{}: won by a straight drag after {:g} s, with nothing timed in it (level {})",
-                                                  r.path, w, r.firstLevel));
-        else if (r.path.rfind("Level/", 0) == 0)
-          rep.timingOnly.push_back(r.path);
-        line += fmt::format(", a straight drag after {:g} s wins", w);
-        break;
-      }
-    }
-    // Past the early chapters one post wound is never the whole answer.
-    if (r.firstLevel > o.singlePostAfter) {
-      const glm::vec2 start = shapes.hand + glm::vec2(0, 0.5f);
-      std::string winner;
-      for (const WindableSolid& post : WindableSolids(shapes)) {
-        for (int k = 0; k < 8 && winner.empty(); ++k) {
-          float a = static_cast<float>(k) * 3.14159265f / 4;
-          glm::vec2 at = post.centre + glm::vec2(std::cos(a), std::sin(a)) * (post.radius + 0.8f);
-          BotLevel one = level;
-          one.route = {{start, 0}, {at, 0}, {shapes.target, 0}};
-          one.skipTapCheck = true;
-          if (play(one, bo.dragSpeed)) winner = post.name;
-        }
-        if (!winner.empty()) break;
-      }
-      if (!winner.empty())
-        Fault(rep, "single-post", fmt::format("{}: won by a route wound round {} alone (level {})", r.path, winner, r.firstLevel));
+    PlayCheck pc = CheckByPlay(doc, shapes, r.path, exempt ? 0 : r.firstLevel, o);
+    rep.botCpuSeconds += pc.cpuSeconds;
+    for (const auto& [rule, text] : pc.faults) Fault(rep, rule, text);
+    if (pc.timingOnly) {
+      if (r.path.rfind("Level/", 0) == 0) rep.timingOnly.push_back(r.path);
+      line += ", a straight drag after a wait wins";
     }
     if (log) *log << line << "\n" << std::flush;
   }
@@ -385,7 +401,7 @@ ValidateReport Validate(const ValidateOptions& given, std::ostream* log) {
     std::string path = fmt::format("Level/lv{}", res);
     ++generated;
     for (const std::string& g : gadgetsOf[path]) rep.gadgetLevels[g]++;
-    std::string recipe = recipeOf.count(res) ? recipeOf[res] : "";
+    std::string recipe = recipeByPath.count(path) ? recipeByPath[path] : recipeOf.count(res) ? recipeOf[res] : "";
     if (recipe.empty()) {
       previous.clear();
       continue;

@@ -18,6 +18,8 @@
 #include "tools/level_gen/similarity.h"
 #include "tools/level_gen/thought.h"
 
+#include <nlohmann/json.hpp>
+
 #include <iosfwd>
 #include <map>
 #include <string>
@@ -94,6 +96,18 @@ struct ValidateReport {
 std::string FormatFigures(const ValidateReport& r);
 // Every gadget kind the game has: the gadget prefabs and the saw on its rail.
 std::vector<std::string> AllGadgetKinds(const std::string& contentDir);
+
+// The rules one level is checked by through play, for a level played as number
+// `level` (0: none of the level-number rules apply): the straight drags, at once
+// and after a wait, and the single-post routes.
+struct PlayCheck {
+  std::vector<std::pair<std::string, std::string>> faults;  // (rule, text)
+  bool timingOnly = false;         // a straight drag after a wait wins, and something in it is timed
+  double cpuSeconds = 0;
+};
+struct LevelShapes;
+PlayCheck CheckByPlay(const nlohmann::json& level, const LevelShapes& shapes, const std::string& path, int levelNumber,
+                      const ValidateOptions& o);
 
 // `log`, when given, gets one line per resource as it is checked.
 ValidateReport Validate(const ValidateOptions& o, std::ostream* log);

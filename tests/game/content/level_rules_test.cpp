@@ -100,6 +100,7 @@ TEST(LevelTools, NearDuplicatesAreFoundByIdeaAsWellAsByPlace) {
   auto sig = [](float dx, const std::string& recipe, bool extra) {
     LevelSignature s;
     s.name = "lv" + std::to_string(static_cast<int>(dx * 10)) + recipe + (extra ? "x" : "");
+    // Moved 1 unit or more: no piece is matched by place.
     s.pieces = {{"Post", {1 + dx, 0}}, {"Trap_Spikes", {-1 + dx, 1}}, {"target", {0, 4}}};
     if (extra) s.pieces.push_back({"Bomb", {3, -2}});
     for (int i = 0; i < 16; ++i) s.route.push_back({dx * 0.5f, -6 + 10.0f * static_cast<float>(i) / 15});
@@ -110,8 +111,8 @@ TEST(LevelTools, NearDuplicatesAreFoundByIdeaAsWellAsByPlace) {
   EXPECT_EQ(NearDuplicate(sig(0, "", false), sig(1.5f, "", false)), "same pieces");
   EXPECT_EQ(NearDuplicate(sig(0, "", false), sig(0.1f, "", false)), "position");
   // With one more piece the pieces differ; the recipe still ties them.
-  EXPECT_EQ(NearDuplicate(sig(0, "a", false), sig(1.5f, "a", true)), "same recipe");
-  EXPECT_EQ(NearDuplicate(sig(0, "a", false), sig(1.5f, "b", true)), "");
+  EXPECT_EQ(NearDuplicate(sig(0, "a", false), sig(1.0f, "a", true)), "same recipe");
+  EXPECT_EQ(NearDuplicate(sig(0, "a", false), sig(1.0f, "b", true)), "");
 }
 
 }  // namespace

@@ -1,0 +1,591 @@
+#include "tools/level_gen/recipes.h"
+
+#include "tools/level_gen/level_json.h"
+
+#include <glm/common.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+namespace yoink::levelgen {
+
+using nlohmann::json;
+
+// Lays out one recipe. Coordinates are written for the unmirrored scene: x runs
+// -5.4 (left edge) .. 5.4, the hand rests at y = -6.5 and the prize sits near
+// y = 4; P() mirrors them when the roll says so.
+class RecipeBuilder {
+ public:
+  RecipeBuilder(uint64_t seed, float difficulty, bool easier)
+      : rng_(seed * 0xD1B54A32D192ED03ull + 101), diff(std::clamp(difficulty, 0.0f, 1.0f)), ease(easier) {
+    m = Chance(0.5f) ? -1.0f : 1.0f;
+    out.mirrored = m < 0;
+    // The whole scene shifts and stretches a little from roll to roll, so that
+    // two levels of one recipe do not stand on the same spots.
+    dx_ = R(-0.4f, 0.4f);
+    sy_ = R(0.88f, 1.1f);
+    oy_ = R(-0.45f, 0.35f);
+  }
+
+  // ------------------------------------------------------------ dice
+  float R(float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng_); }
+  bool Chance(float p) { return R(0, 1) < p; }
+  float Sign() { return Chance(0.5f) ? 1.0f : -1.0f; }
+  float J(float v, float by = 0.3f) { return v + R(-by, by); }
+  // A value that grows with the difficulty asked, held at its gentle end for an easier variant.
+  float Hard(float gentle, float hard) { return ease ? gentle : gentle + (hard - gentle) * diff; }
+
+  glm::vec2 P(float x, float y) const { return {m * (x + dx_), Y(y)}; }
+  float Y(float y) const { return sy_ * y + oy_; }
+  std::string Name(const std::string& base) { return base + std::to_string(++serial_); }
+  void Kind(const std::string& k) {
+    if (std::find(out.kinds.begin(), out.kinds.end(), k) == out.kinds.end()) out.kinds.push_back(k);
+  }
+  json& Add(json o) {
+    out.children.push_back(std::move(o));
+    return out.children.back();
+  }
+  // Rotation in degrees for the unmirrored scene.
+  void Turn(json& o, float degrees) {
+    if (degrees != 0) o["rotation"] = R2(m * degrees);
+  }
+
+  // ------------------------------------------------------------ the prize and the hand
+  void Target(float x, float y) { out.target = P(x, y); }
+  void Hand(float x) { out.handX = m * x; }
+  void Pickup(float x, float y) {
+    out.pickups.push_back(P(x, y));
+    Kind("collector");
+  }
+
+  // ------------------------------------------------------------ solids
+  void Post(float x, float y) { Add(Prefab("Post", Name("Post"), P(x, y))); }
+  void Block(float x, float y) {
+    Add(Prefab("WallBlock", Name("Block"), P(x, y)));
+    Kind("block");
+  }
+  void Wall(float x, float y, float degrees = 0) {
+    Turn(Add(Prefab("Wall", Name("Wall"), P(x, y))), degrees);
+    Kind("wall");
+  }
+  // A wall standing upright, its middle at (x, y): 3.9 tall.
+  void WallUp(float x, float y) { Wall(x, y, 90); }
+  // Wall from the screen's edge on `side` (-1 left, 1 right) in to x = inner.
+  void WallTo(float inner, float side, float y) {
+    const float outer = side * 5.8f, len = std::abs(outer - inner);
+    Wall(inner + side * 1.96f, y);
+    if (len > 3.92f) Wall(outer - side * 1.96f, y);
+  }
+
+  // ------------------------------------------------------------ traps that stay put
+  void Spikes(float x, float y, float degrees = 0) {
+    Turn(Add(Prefab("Trap_Spikes", Name("Spikes"), P(x, y))), degrees);
+    Kind("spikes");
+  }
+  void Flame(float x, float y) {
+    Add(Prefab("Trap_Flame", Name("Flame"), P(x, y)));
+    Kind("flame");
+  }
+  void SpinSaw(float x, float y) {
+    json& t = Add(Prefab("Trap_SpinningSaw", Name("Saw"), P(x, y)));
+    t["overrides"] = {{"", {{"MoveTrap", {{"speed", R2(Hard(1.0f, 2.0f))}}}}}};
+    Kind("spinning_saw");
+  }
+  void Puffer(float x, float y) {
+    json& o = Add(Obj(Name("Puffer"), P(x, y),
+                      json::array({Sprite("Sprites/Levels/cactus", 2), {{"type", "CircleCollider"}, {"radius", 0.58}},
+                                   {{"type", "TrapGameEffect"}, {"trap", "TRAPSCALE"}, {"ScaleToTrap", R2(Hard(1.1f, 1.35f))},
+                                    {"speed", R2(Hard(2.2f, 1.4f))}}})));
+    o["tag"] = "Player";
+    o["layer"] = 9;
+    Kind("puffer");
+  }
+  // Bombs in a row that set each other off.
+  void Bombs(const std::vector<glm::vec2>& at) {
+    std::vector<std::string> names;
+    for (size_t i = 0; i < at.size(); ++i) names.push_back(Name("Bomb"));
+    for (size_t i = 0; i < at.size(); ++i) {
+      json& b = Add(Gadget("Bomb", names[i], P(at[i].x, at[i].y)));
+      json chain = json::array();
+      if (i > 0) chain.push_back("/" + names[i - 1]);
+      if (i + 1 < at.size()) chain.push_back("/" + names[i + 1]);
+      if (!chain.empty()) b["overrides"] = {{"", {{"BoomLv9", {{"bomTrum", chain}}}}}};
+    }
+    Kind("bomb");
+  }
+  void MouseTrap(float x, float y) {
+    Add(Gadget("MouseTrap", Name("MouseTrap"), P(x, y)));
+    Kind("mousetrap");
+  }
+  // A guard dog: touching it ends the level.
+  void Dog(float x, float y) {
+    json& d = Add(Gadget("Dog", Name("GuardDog"), P(x, y)));
+    d["overrides"] = {{"", {{"Cho162", {{"hand", "/HandRig/Hand"}}}}}};
+    Kind("guard_dog");
+  }
+  // A window pane: the hand breaks it and the level is lost.
+  void Window(float x, float y) {
+    json& w = Add(Gadget("Window", Name("Window"), P(x, y)));
+    w["overrides"] = {{"", {{"Cuasobang67", {{"hand", "/HandRig/Hand"}, {"loa", "/Sound"}}}}},
+                      {"Broken", {{"GoiAmThuaThree", {{"amthanh", "/Sound"}}}}}};
+    Kind("window");
+  }
+  // A laser between two posts 6.2 apart, always on; with the siren and the owl on watch.
+  void LaserGadget(float x, float y) {
+    Add(Gadget("Laser", Name("LaserGate"), P(x, y)));
+    out.laserAlarm = true;
+    Kind("laser_gate");
+  }
+
+  // ------------------------------------------------------------ traps with a clock
+  // A glove in its box at (x, y) punching `toward` (-1 left, 1 right) 2.4 units
+  // out, half a second after the hand comes in front of it.
+  void Glove(float x, float y, float toward) {
+    json& g = Add(Gadget("Glove", Name("Glove"), P(x, y)));
+    if (m * toward > 0) g["rotation"] = 180;
+    Kind("glove");
+  }
+  // A hammer hanging from (x, y), its head swinging 3.55 below.
+  void Hammer(float x, float y) {
+    json& h = Add(Gadget("Hammer", Name("Hammer"), P(x, y)));
+    h["overrides"] = {{"", {{"RotateYoyo", {{"speed", R2(Hard(1.2f, 2.0f))}, {"angle", R2(J(40, 5))}}}}}};
+    Kind("hammer");
+  }
+  // A snow gun at (x, y) that fills the 4.6 units in front of it (`toward`) the
+  // moment the hand comes in.
+  void SnowGun(float x, float y, float toward) {
+    json& g = Add(Gadget("SnowGun", Name("SnowGun"), P(x, y)));
+    if (m * toward < 0) g["rotation"] = 180;
+    Kind("snow_gun");
+  }
+  // A saw on its 3.2-long rail.
+  void RailSaw(float x, float y) {
+    json& t = Add(Prefab("Trap_Saw", Name("RailSaw"), P(x, y)));
+    t["overrides"] = {{"", {{"MoveTrap", {{"speed", R2(Hard(1.2f, 2.4f))}, {"timeDelay", R2(R(0.3f, 0.8f))}}}}}};
+    Kind("rail_saw");
+  }
+  void Blade(float x, float y) {
+    json& t = Add(Prefab("Trap_MovingBlade", Name("Blade"), P(x, y)));
+    t["overrides"] = {{"", {{"MoveTrap", {{"speed", R2(Hard(1.5f, 2.8f))}, {"timeDelay", R2(R(0.4f, 0.9f))}}}}}};
+    Kind("blade");
+  }
+  void TimedSpikes(float x, float y) {
+    json& t = Add(Prefab("Trap_TimedSpikes", Name("TimedSpikes"), P(x, y)));
+    t["overrides"] = {{"", {{"TrapConTraiDongMo", {{"delay", R2(R(0.4f, 1.4f))}, {"loopTime", R2(Hard(3.2f, 2.0f))}}}}}};
+    Kind("timed_spikes");
+  }
+  // Walls across at y with a gap at x that timed spikes close now and then.
+  void SpikeGate(float x, float y) {
+    WallTo(x - 1.15f, -1, y);
+    WallTo(x + 1.15f, 1, y);
+    TimedSpikes(x, y + 0.05f);
+  }
+  // Walls across at y with a door in the gap at x that shuts on a timer; its
+  // housing stands 3.05 above.
+  void DoorGate(float x, float y) {
+    WallTo(x - 0.77f, -1, y);
+    WallTo(x + 0.77f, 1, y);
+    json& t = Add(Prefab("Trap_Door", Name("Door"), P(x, y)));
+    t["overrides"] = {{"", {{"TrapDoor", {{"timeDelayUp", R2(Hard(2.2f, 1.5f))}, {"timeDelayDown", R2(Hard(1.0f, 1.8f))}, {"timeMove", 0.6}}}}}};
+    Kind("door");
+  }
+  // A laser right across at y that a button at (bx, by) switches off.
+  void SwitchLaser(float y, float bx, float by) {
+    std::string laser = Name("Laser");
+    json l = Obj(laser, {0, Y(y)}, json::array({{{"type", "BoxCollider"}, {"size", {9.2, 0.26, 1}}, {"isTrigger", true}}}));
+    l["tag"] = "Player";
+    l["layer"] = 9;
+    json glow = Obj("Glow", {0, 0}, json::array({Sprite("Sprites/Levels/laser_beam", 1)}));
+    glow["scale"] = json::array({2.3, 1});
+    l["children"] = json::array({glow});
+    Add(l);
+    for (float side : {-1.0f, 1.0f}) {
+      json e = Obj(Name("LaserEmitter"), {side * 4.9f, Y(y)}, json::array({Sprite("Sprites/Levels/laser_emitter", 2)}));
+      e["scale"] = 0.8;
+      Add(e);
+    }
+    std::string button = Name("Button");
+    json btn = Obj(button, P(bx, by),
+                   json::array({{{"type", "CircleCollider"}, {"radius", 0.45}, {"isTrigger", true}},
+                                {{"type", "TrapGameEffect"}, {"trap", "ACTIVE"}, {"objectOff", {"/" + laser, "/" + button + "/Up"}},
+                                 {"objectShow", {"/" + button + "/Down"}}, {"delayOffObj", 0.1}}}));
+    btn["children"] = json::array({Obj("Up", {0, 0}, json::array({Sprite("Sprites/Levels/button_up", 1)})),
+                                   Obj("Down", {0, 0}, json::array({Sprite("Sprites/Levels/button_down", 1)}))});
+    btn["children"][1]["active"] = false;
+    Add(btn);
+    Kind("laser_button");
+  }
+  // A lamp on `side` at height y shining 6.3 units across; it goes dark now and then.
+  void Lamp(float side, float y) {
+    json& lamp = Add(Gadget("Lamp", Name("Lamp"), P(side * 5.0f, y)));
+    lamp["rotation"] = m * side < 0 ? 90 : -90;
+    lamp["overrides"] = {{"", {{"LampOnOff", {{"timeDelay", 1.0}}}}}};
+    Kind("lamp");
+  }
+  // A camera on the left edge (never mirrored: it looks right) watching along y
+  // as far as x = 1.4, and a smoke cloud at smokeX that blinds it now and then.
+  void CameraSmoke(float y, float smokeX) {
+    std::string camera = Name("Camera");
+    Add(Gadget("SecurityCamera", camera, {-4.9f, Y(y)}));
+    std::string smoke = Name("Smoke");
+    json& cloud = Add(Gadget("Smoke", smoke, {smokeX, Y(y) + 0.1f}));
+    cloud["overrides"] = {{"", {{"SmokeLv18", {{"DenBao", "/" + smoke}, {"listBoxNvp", {"/" + camera + "/Sight"}},
+                                              {"timeOffStart", R2(R(0.8f, 1.6f))}, {"duration", R2(Hard(4.5f, 2.8f))}}}}}};
+    Kind("camera_smoke");
+  }
+  // A road across at y and a car driving it every five seconds.
+  void Car(float y) {
+    Add(Obj(Name("Road"), {0, Y(y)}, json::array({Sprite("Sprites/Gadgets/road", 0)})));
+    Add(Gadget("Car", Name("Car"), {m * (ease ? -7.0f : R(-9.0f, -7.0f)), Y(y) + 0.1f}));
+    Kind("car");
+  }
+  // A pond across at y with fish at xs jumping `jump` high in turn.
+  void Fish(const std::vector<float>& xs, float y) {
+    Add(Obj(Name("Water"), {0, Y(y) + 0.1f}, json::array({Sprite("Sprites/Gadgets/water", 5)})));
+    for (float x : xs) {
+      json& f = Add(Gadget("JumpingFish", Name("Fish"), P(x, y)));
+      f["overrides"] = {{"", {{"CaLv2", {{"y", R2(Y(y) + Hard(1.4f, 2.0f))}, {"delaymove", R2(R(0.0f, 1.5f))}}}}}};
+    }
+    Kind("fish");
+  }
+
+  RecipeLayout out;
+  float m = 1;
+  const float diff;
+  const bool ease;
+
+ private:
+  std::mt19937_64 rng_;
+  int serial_ = 0;
+  float dx_ = 0, sy_ = 1, oy_ = 0;
+};
+
+namespace {
+
+using B = RecipeBuilder;
+
+// Each recipe's comment says the idea: what the player must see to win.
+const std::vector<Recipe>& Table() {
+  static const std::vector<Recipe> recipes = {
+      // ---------------------------------------------------------------- winding round posts
+      // Two posts on opposite sides, each beside a trap on the straight line: an S, wound one way then the other.
+      {"s_bend", 101, 2, [](B& b) {
+         b.Spikes(b.J(-0.4f), -2.6f); b.Post(b.J(2.3f), -2.4f);
+         b.Spikes(b.J(0.4f), 1.0f); b.Post(b.J(-2.3f), 1.2f);
+         b.Target(b.J(0.2f), 4.0f); }},
+      // Two posts stacked on one side, flames across the middle: the arm wraps both the same way.
+      {"c_curve", 101, 2, [](B& b) {
+         b.Post(b.J(2.7f, 0.2f), -2.6f); b.Post(b.J(2.7f, 0.2f), 1.3f);
+         b.Flame(b.J(0.6f), -2.5f); b.Flame(b.J(0.6f), 1.2f); b.Flame(-1.1f, -0.6f);
+         b.Target(b.J(-0.6f), 4.2f); }},
+      // The prize low under a shelf: over the top, round the post and back down to it.
+      {"under_shelf", 101, 3, [](B& b) {
+         b.Target(b.J(2.6f, 0.2f), -1.6f); b.WallTo(1.1f, 1, 0.2f); b.Spikes(0.2f, -2.0f, 90);
+         b.Post(b.J(-1.8f), 1.9f); b.Flame(-3.0f, -1.0f);
+         b.Hand(b.J(-0.8f)); }},
+      // A lone saw spinning on the line, posts left low and right high: wound round both.
+      {"saw_between_posts", 101, 2, [](B& b) {
+         b.SpinSaw(b.J(0.0f), -0.8f); b.Post(b.J(-2.4f), -2.2f); b.Post(b.J(2.4f), 0.9f);
+         b.Spikes(-0.2f, 2.4f); b.Target(b.J(1.6f), 4.2f); }},
+      // A wall with a gap at one side, spikes just over the gap and a post across: through, then round.
+      {"gap_then_post", 101, 2, [](B& b) {
+         b.WallTo(-2.7f, 1, -2.0f); b.Spikes(-3.3f, -0.2f); b.Post(b.J(1.2f), 0.4f);
+         b.Flame(-1.0f, 1.6f); b.Target(b.J(-1.6f), 4.1f); }},
+      // Two walls, gaps on opposite sides, a flame at the far edge of the second gap.
+      {"zigzag_walls", 101, 2, [](B& b) {
+         b.WallTo(-2.8f, 1, -2.6f); b.WallTo(2.8f, -1, 0.9f); b.Flame(4.8f, 1.0f); b.Spikes(-2.2f, 2.8f);
+         b.Target(b.J(0.4f), 4.2f); }},
+      // Spikes on three sides of the prize, the open side away from the hand: round the post to come in.
+      {"open_side", 121, 3, [](B& b) {
+         b.Target(b.J(0.0f, 0.2f), 2.8f); b.Spikes(0.0f, 1.3f); b.Spikes(-1.6f, 2.8f, 90); b.Spikes(1.6f, 2.8f, 90);
+         b.Post(b.J(0.0f), 5.2f); b.Post(b.J(-3.2f), 0.0f); }},
+      // The hand far to one side, a wall reaching from its side, posts to wind out and back.
+      {"hand_aside", 101, 2, [](B& b) {
+         b.Hand(-1.6f); b.WallTo(0.6f, -1, -1.8f); b.Post(b.J(2.4f), -2.8f); b.Spikes(1.8f, 0.8f);
+         b.Post(b.J(-0.2f), 1.6f); b.Target(b.J(-2.4f, 0.2f), 3.6f); }},
+      // Blocks staggered like teeth, a flame in each gap but one.
+      {"block_teeth", 121, 3, [](B& b) {
+         b.Block(-3.2f, -1.8f); b.Block(0.0f, -1.8f); b.Block(3.2f, -1.8f); b.Flame(-1.6f, -1.8f);
+         b.Block(-1.6f, 1.2f); b.Block(1.6f, 1.2f); b.Flame(0.0f, 1.3f); b.Flame(4.3f, 1.2f);
+         b.Target(b.J(0.0f), 4.0f); }},
+      // A cactus that swells between two posts: pass it wide, wound round both.
+      {"puffer_squeeze", 101, 2, [](B& b) {
+         b.Puffer(b.J(0.0f), -1.0f); b.Post(b.J(-2.2f), -2.4f); b.Post(b.J(2.2f), 0.6f); b.Puffer(-1.2f, 2.4f);
+         b.Target(b.J(1.0f), 4.2f); }},
+      // Spikes tilted into a funnel, a post at its mouth.
+      {"funnel", 141, 3, [](B& b) {
+         b.Spikes(-1.4f, -1.2f, -35); b.Spikes(1.4f, -1.2f, 35); b.Post(0.0f, 0.9f); b.Spikes(0.0f, 2.6f);
+         b.Post(b.J(-3.2f), 2.2f); b.Target(b.J(1.8f), 4.1f); }},
+      // A corridor of two standing walls with spikes at its top: out of the corridor round a post.
+      {"corridor", 141, 3, [](B& b) {
+         b.WallUp(-1.3f, -1.6f); b.WallUp(1.3f, -1.6f); b.Spikes(0.0f, 1.0f); b.Post(b.J(2.8f), 1.2f);
+         b.Flame(-2.8f, 0.0f); b.Target(b.J(-0.8f), 4.2f); }},
+
+      // ---------------------------------------------------------------- gadgets that stay put
+      // A chain of bombs across, open at one edge, and a post beyond to keep the arm off them on the way back.
+      {"bomb_chain", 121, 2, [](B& b) {
+         b.Bombs({{-3.0f, -1.2f}, {-1.8f, -1.2f}, {-0.6f, -1.2f}, {0.6f, -1.2f}, {1.8f, -1.2f}});
+         b.Post(b.J(3.7f, 0.2f), 0.6f); b.Spikes(-1.0f, 1.9f); b.Target(b.J(-1.8f), 4.2f); }},
+      // A bomb on each side of the line, one post shielding the walk back past both.
+      {"bomb_pair", 101, 2, [](B& b) {
+         b.Bombs({{b.J(-0.6f), -2.4f}}); b.Bombs({{b.J(0.8f), 1.0f}}); b.Post(b.J(2.0f), -2.2f);
+         b.Post(b.J(-1.6f), 1.3f); b.Target(b.J(0.2f), 4.2f); }},
+      // Mousetraps scattered over the floor, two posts: a winding way between them.
+      {"mouse_field", 121, 3, [](B& b) {
+         b.MouseTrap(-0.2f, -3.4f); b.MouseTrap(2.8f, -1.4f); b.MouseTrap(-2.6f, -0.6f); b.MouseTrap(0.6f, 1.2f);
+         b.Post(b.J(1.4f), -2.0f); b.Post(b.J(-1.4f), 0.8f); b.Target(b.J(1.2f), 4.0f); }},
+      // A guard dog asleep right under the prize: come in from the side round a post so the arm never lies over him.
+      {"dog_below_prize", 101, 2, [](B& b) {
+         b.Dog(b.J(0.0f, 0.2f), 1.4f); b.Post(b.J(3.0f, 0.2f), 1.0f); b.Spikes(1.4f, -1.6f);
+         b.Post(-1.8f, -1.4f); b.Target(b.J(0.0f, 0.3f), 4.2f); }},
+      // A wall with a gap and a dog beyond it: through the gap and round the post past the dog.
+      {"dog_past_gap", 141, 3, [](B& b) {
+         b.WallTo(1.6f, -1, -2.2f); b.Dog(3.0f, 0.0f); b.Post(b.J(0.6f), 0.6f); b.Spikes(-2.6f, 1.6f);
+         b.Target(b.J(-1.2f), 4.2f); }},
+      // A window between a wall and a post: round the post, never through the pane.
+      {"window_wall", 101, 2, [](B& b) {
+         b.WallTo(-1.0f, -1, 0.5f); b.Window(b.J(0.1f, 0.1f), 0.5f); b.Post(b.J(3.2f, 0.2f), 0.5f);
+         b.Flame(2.6f, -2.4f); b.Target(b.J(0.0f), 4.2f); }},
+      // Two windows stacked with an offset, a post beside each: an S between the panes.
+      {"window_steps", 141, 3, [](B& b) {
+         b.Window(b.J(-0.6f, 0.2f), -2.0f); b.Post(b.J(2.2f), -2.2f); b.Window(b.J(0.8f, 0.2f), 1.4f);
+         b.Post(b.J(-2.2f), 1.3f); b.Target(b.J(0.0f), 4.2f); }},
+      // Two always-on laser gates, each open at a different end, with posts there: the alarm's S.
+      {"laser_gates", 121, 3, [](B& b) {
+         b.LaserGadget(-1.6f, -1.5f); b.Post(3.2f, -1.3f); b.LaserGadget(1.6f, 1.6f); b.Post(-3.2f, 1.8f);
+         b.Target(b.J(0.0f), 4.2f); }},
+      // A laser gate and spikes beyond its open end: round the post at the gate's end.
+      {"laser_gate_post", 101, 2, [](B& b) {
+         b.LaserGadget(-1.4f, -0.6f); b.Post(b.J(3.1f, 0.15f), -0.3f); b.Spikes(3.0f, 1.8f);
+         b.Flame(-0.8f, 2.0f); b.Target(b.J(1.0f), 4.2f); }},
+
+      // ---------------------------------------------------------------- timing
+      // A saw running its rail across the way and a post above: wait for it, then wind.
+      {"rail_saw_post", 101, 2, [](B& b) {
+         b.RailSaw(b.J(0.0f), -1.6f); b.Post(b.J(2.0f), 0.8f); b.Spikes(0.4f, 1.0f);
+         b.Target(b.J(-0.8f), 4.2f); }},
+      // Two saws on rails, one over the other, out of step.
+      {"rail_saw_pair", 141, 3, [](B& b) {
+         b.RailSaw(b.J(-0.8f), -2.4f); b.RailSaw(b.J(0.8f), 0.8f); b.Post(-3.4f, -0.7f); b.Flame(2.8f, -0.8f);
+         b.Target(b.J(0.0f), 4.2f); }},
+      // A blade sliding across a gap in a wall, a post to wind round above it.
+      {"blade_gap", 101, 2, [](B& b) {
+         b.WallTo(-1.1f, -1, -1.4f); b.WallTo(2.6f, 1, -1.4f); b.Blade(0.75f, -0.6f); b.Post(b.J(-1.8f), 1.4f);
+         b.Target(b.J(0.8f), 4.2f); }},
+      // Two blades out of step on the way up, posts beside.
+      {"blade_pair", 161, 3, [](B& b) {
+         b.Blade(b.J(0.0f), -2.6f); b.Blade(b.J(0.0f), 0.6f); b.Post(-3.0f, -1.0f); b.Post(3.0f, 2.0f);
+         b.Target(b.J(0.0f), 4.2f); }},
+      // Timed spikes in a gate, then a post with spikes on the line above.
+      {"spike_gate_post", 101, 2, [](B& b) {
+         b.SpikeGate(b.J(0.0f, 0.5f), -2.0f); b.Spikes(0.0f, 1.0f); b.Post(b.J(2.2f), 1.2f);
+         b.Target(b.J(-1.0f), 4.2f); }},
+      // Two spike gates, the second offset: time both.
+      {"spike_gates_two", 161, 4, [](B& b) {
+         b.SpikeGate(-1.5f, -2.6f); b.SpikeGate(1.5f, 0.6f); b.Post(-1.0f, 2.6f);
+         b.Target(b.J(1.8f), 4.2f); }},
+      // A door in a wall, then a post to wind past spikes: the door's clock, then the way round.
+      {"door_post", 101, 2, [](B& b) {
+         b.DoorGate(b.J(-1.2f, 0.4f), -3.2f); b.Spikes(b.J(0.0f), 1.8f); b.Post(b.J(2.4f), 2.0f);
+         b.Target(b.J(-0.6f), 4.4f); }},
+      // A door and a spike gate one over the other: two clocks.
+      {"door_and_spikes", 181, 4, [](B& b) {
+         b.DoorGate(b.J(1.4f, 0.3f), -3.4f); b.SpikeGate(b.J(-1.4f, 0.3f), 0.4f); b.Post(2.4f, 2.4f);
+         b.Target(b.J(-0.4f), 4.4f); }},
+      // A glove boxed in beside a corridor: wait out its punch or go round the post.
+      {"glove_corridor", 101, 2, [](B& b) {
+         b.WallTo(-2.0f, -1, -0.4f); b.WallTo(2.0f, 1, -0.4f); b.Glove(3.3f, 1.4f, -1); b.Post(b.J(-0.6f), 3.0f);
+         b.Target(b.J(0.6f), 4.6f); }},
+      // Two gloves punching from opposite sides at different heights.
+      {"glove_pair", 161, 3, [](B& b) {
+         b.Glove(3.3f, -2.0f, -1); b.Glove(-3.3f, 1.0f, 1); b.Post(b.J(-2.2f), -0.6f); b.Post(b.J(2.2f), 2.4f);
+         b.Target(b.J(0.0f), 4.4f); }},
+      // A hammer swinging over the way: under it while it swings off, or round the far post.
+      {"hammer_swing", 101, 2, [](B& b) {
+         b.Hammer(b.J(0.0f, 0.4f), 5.6f); b.Post(b.J(-2.8f), 0.6f); b.Spikes(0.0f, -1.4f); b.Post(2.6f, -1.6f);
+         b.Target(b.J(0.0f), 4.2f); }},
+      // Two hammers swinging, one low and one high.
+      {"hammer_pair", 181, 4, [](B& b) {
+         b.Hammer(-2.0f, 3.6f); b.Hammer(2.0f, 6.4f); b.Post(0.0f, -1.8f); b.Spikes(-2.4f, -2.2f);
+         b.Target(b.J(0.6f), 4.4f); }},
+      // A snow gun on the side filling the lower way: go up the other side, wound round posts.
+      {"snow_side", 101, 2, [](B& b) {
+         b.SnowGun(-4.6f, -2.0f, 1); b.Post(b.J(2.6f), -3.0f); b.Post(b.J(1.2f), 0.8f); b.Spikes(-1.6f, 1.2f);
+         b.Target(b.J(-0.6f), 4.2f); }},
+      // A snow gun under a wall: the only gap is in front of it.
+      {"snow_under_wall", 141, 3, [](B& b) {
+         b.WallTo(-1.2f, 1, 0.4f); b.SnowGun(-4.6f, -1.0f, 1); b.Post(b.J(-3.0f), 1.6f); b.Flame(0.0f, 2.2f);
+         b.Target(b.J(1.8f), 4.2f); }},
+
+      // ---------------------------------------------------------------- order: buttons and pickups
+      // A laser across, its button low on one side, a post above the laser on the other: press, cross, wind.
+      {"button_then_post", 101, 2, [](B& b) {
+         b.SwitchLaser(-0.6f, b.J(3.4f, 0.3f), -2.6f); b.Post(b.J(-2.4f), 1.4f); b.Spikes(0.2f, 1.6f);
+         b.Target(b.J(-0.4f), 4.2f); }},
+      // Two lasers stacked, each with its own button beside the way: in order.
+      {"two_buttons", 141, 4, [](B& b) {
+         b.SwitchLaser(-1.8f, b.J(3.3f, 0.3f), -3.6f); b.SwitchLaser(1.6f, b.J(-3.3f, 0.3f), 0.0f); b.Post(0.0f, 0.0f);
+         b.Target(b.J(0.0f), 4.2f); }},
+      // The button lies behind a post: wind round it to press, then back out.
+      {"button_behind_post", 161, 3, [](B& b) {
+         b.SwitchLaser(0.6f, -3.6f, -0.8f); b.Post(-2.4f, -1.8f); b.Spikes(-1.6f, -3.6f, 90); b.Flame(2.6f, 2.4f);
+         b.Target(b.J(0.6f), 4.2f); }},
+      // A basket to fill: cherries on an S through two posts.
+      {"cherries_s", 101, 2, [](B& b) {
+         b.Post(b.J(2.4f), -2.2f); b.Post(b.J(-2.4f), 1.0f); b.Spikes(0.0f, -1.0f);
+         b.Pickup(2.4f, -3.8f); b.Pickup(-2.6f, -0.4f); b.Target(b.J(0.6f), 4.2f); }},
+      // Cherries either side of a wall's gap.
+      {"cherries_gap", 121, 3, [](B& b) {
+         b.WallTo(-2.8f, 1, -0.8f); b.Pickup(-1.2f, -2.4f); b.Pickup(-4.0f, 0.6f); b.Post(b.J(-1.6f), 1.6f);
+         b.Flame(0.6f, 0.8f); b.Target(b.J(1.6f), 4.2f); }},
+      // Cherries beside traps: the arm sweeps them up only if wound the right way.
+      {"cherries_traps", 161, 4, [](B& b) {
+         b.Spikes(0.0f, -2.0f); b.Post(2.4f, -1.8f); b.Pickup(3.4f, -0.4f); b.Flame(-0.2f, 1.2f); b.Post(-2.4f, 1.4f);
+         b.Pickup(-3.4f, 2.8f); b.Target(b.J(0.6f), 4.4f); }},
+
+      // ---------------------------------------------------------------- gadgets with a clock of their own
+      // A lamp across a slot beside a wall, a post over the slot.
+      {"lamp_slot", 101, 2, [](B& b) {
+         b.Lamp(1, -0.8f); b.WallTo(-2.8f, -1, -0.8f); b.Post(-2.1f, 1.0f); b.Spikes(1.2f, 2.2f);
+         b.Target(b.J(0.8f), 4.4f); }},
+      // Two lamps from opposite sides at different heights: wait for each, or thread round the posts.
+      {"lamp_pair", 161, 4, [](B& b) {
+         b.Lamp(1, -2.4f); b.Lamp(-1, 1.2f); b.Post(-3.4f, -1.0f); b.Post(3.4f, 2.6f);
+         b.Target(b.J(0.0f), 4.4f); }},
+      // A camera watching a wall's gap, smoke that blinds it now and then, a post beyond.
+      {"camera_gap", 101, 2, [](B& b) {
+         b.CameraSmoke(-1.2f, b.R(-2.0f, -0.8f)); b.Wall(b.m * 3.44f, -1.2f); b.Post(b.J(2.4f), 1.6f); b.Spikes(0.0f, 1.4f);
+         b.Target(b.J(-0.6f), 4.4f); }},
+      // A camera and a lamp, both to outwait.
+      {"camera_lamp", 181, 4, [](B& b) {
+         b.CameraSmoke(-2.2f, -1.4f); b.Lamp(1, 1.2f); b.Post(-2.8f, 0.0f); b.Spikes(0.4f, 2.8f);
+         b.Target(b.J(-1.6f), 4.4f); }},
+      // A road with a car, a post over it and spikes on the line.
+      {"car_post", 101, 2, [](B& b) {
+         b.Car(b.J(-1.8f, 0.2f)); b.Post(b.J(2.2f), 0.8f); b.Spikes(0.0f, 1.0f);
+         b.Target(b.J(-0.8f), 4.2f); }},
+      // Two roads, two cars out of step.
+      {"two_roads", 161, 3, [](B& b) {
+         b.Car(-3.0f); b.Car(0.4f); b.Post(b.J(-2.6f), 2.2f); b.Flame(0.6f, 2.6f);
+         b.Target(b.J(1.2f), 4.4f); }},
+      // A pond with fish jumping, a post to wind round above it.
+      {"pond_post", 101, 2, [](B& b) {
+         b.Fish({-2.6f, 0.0f, 2.6f}, -2.2f); b.Post(b.J(-2.2f), 1.4f); b.Spikes(0.4f, 1.6f);
+         b.Target(b.J(0.8f), 4.4f); }},
+      // A pond and a wall's gap above it: time the fish, then through.
+      {"pond_gap", 141, 3, [](B& b) {
+         b.Fish({-1.4f, 1.4f}, -2.8f); b.WallTo(-2.6f, 1, 0.6f); b.Post(-1.2f, 2.4f); b.Flame(1.8f, 2.2f);
+         b.Target(b.J(0.4f), 4.4f); }},
+
+      // ---------------------------------------------------------------- gadgets in company
+      // A guard dog and a window, a post for each: one side bites, the other breaks.
+      {"dog_and_window", 161, 3, [](B& b) {
+         b.Dog(-1.2f, -1.8f); b.Window(1.4f, 1.2f); b.Post(b.J(2.2f), -2.0f); b.Post(b.J(-2.4f), 1.4f);
+         b.Target(b.J(0.2f), 4.4f); }},
+      // A saw spinning by a bomb chain: round the post, clear of both.
+      {"saw_and_bombs", 161, 3, [](B& b) {
+         b.SpinSaw(-1.2f, -1.6f); b.Bombs({{0.6f, -1.6f}, {1.8f, -1.6f}}); b.Post(-3.4f, 0.0f); b.Post(2.8f, 1.8f);
+         b.Spikes(0.0f, 1.6f); b.Target(b.J(-0.4f), 4.4f); }},
+      // Flames at both ends of a wall, a post over its middle.
+      {"flame_ends", 121, 2, [](B& b) {
+         b.Wall(0.0f, -1.0f); b.Flame(-2.4f, -0.9f); b.Flame(2.4f, -0.9f); b.Post(b.J(0.0f, 0.2f), 1.2f);
+         b.Target(b.J(1.2f), 4.2f); }},
+      // Two spinning saws, two posts, an S between them.
+      {"saw_s", 141, 3, [](B& b) {
+         b.SpinSaw(-0.6f, -2.4f); b.Post(2.0f, -2.6f); b.SpinSaw(0.6f, 1.0f); b.Post(-2.0f, 1.0f);
+         b.Target(b.J(0.0f), 4.4f); }},
+      // A door with a laser across above it and the laser's button beside the door.
+      {"door_and_button", 181, 4, [](B& b) {
+         b.DoorGate(0.0f, -3.4f); b.SwitchLaser(1.2f, b.J(3.6f, 0.2f), -1.0f); b.Post(-2.4f, 2.6f);
+         b.Target(b.J(0.6f), 4.4f); }},
+      // A pond and a lamp: the fish below, the light above.
+      {"pond_and_lamp", 201, 4, [](B& b) {
+         b.Fish({-2.2f, 0.6f}, -3.0f); b.Lamp(-1, 0.8f); b.Post(3.0f, 2.4f); b.Post(2.6f, -1.0f);
+         b.Target(b.J(-0.8f), 4.4f); }},
+      // A car's road and a button for the laser over it.
+      {"car_and_button", 201, 4, [](B& b) {
+         b.Car(-3.4f); b.SwitchLaser(0.4f, -3.6f, -1.4f); b.Post(b.J(2.4f), 2.2f); b.Spikes(0.0f, 2.4f);
+         b.Target(b.J(-1.0f), 4.4f); }},
+      // A hammer above and a glove at the side.
+      {"hammer_and_glove", 201, 4, [](B& b) {
+         b.Hammer(-1.6f, 6.2f); b.Glove(3.3f, -1.0f, -1); b.Post(-2.8f, -1.6f); b.Post(2.0f, 1.2f);
+         b.Target(b.J(0.4f), 4.2f); }},
+      // A snow gun and a guard dog across the way from it.
+      {"snow_and_dog", 181, 3, [](B& b) {
+         b.SnowGun(-4.6f, -2.4f, 1); b.Dog(2.6f, 0.6f); b.Post(b.J(0.2f), 0.2f); b.Post(-2.6f, 2.2f);
+         b.Target(b.J(0.8f), 4.4f); }},
+      // Two cacti swelling in the gaps of walls.
+      {"puffer_walls", 141, 3, [](B& b) {
+         b.WallTo(-1.2f, -1, -2.0f); b.Puffer(0.0f, -2.0f); b.WallTo(1.2f, 1, -2.0f); b.Post(2.6f, 0.4f);
+         b.Puffer(-1.8f, 1.8f); b.Target(b.J(1.0f), 4.4f); }},
+      // Mousetraps in front of a window: wind round the post past both.
+      {"mice_and_window", 181, 3, [](B& b) {
+         b.Window(0.0f, 0.6f); b.MouseTrap(-1.6f, -1.8f); b.MouseTrap(1.6f, -1.8f); b.Post(-3.0f, 0.6f);
+         b.Post(3.0f, 2.6f); b.Target(b.J(0.0f), 4.4f); }},
+      // A laser gate over a guard dog.
+      {"laser_and_dog", 201, 4, [](B& b) {
+         b.Dog(b.J(0.0f), -2.4f); b.LaserGadget(1.4f, 0.8f); b.Post(-2.4f, -1.0f); b.Post(-2.2f, 2.6f);
+         b.Target(b.J(1.2f), 4.4f); }},
+      // Set piece: a wall's gap, a laser with its button and a door at the top.
+      {"set_gap_button_door", 241, 5, [](B& b) {
+         b.WallTo(-2.8f, 1, -3.6f); b.SwitchLaser(-1.0f, 3.6f, -2.2f); b.DoorGate(b.J(0.0f, 0.4f), 1.2f);
+         b.Target(b.J(1.2f), 4.6f); }},
+      // Set piece: a basket, a lamp and two posts.
+      {"set_cherries_lamp", 241, 5, [](B& b) {
+         b.Lamp(1, -1.0f); b.Post(-2.4f, -2.0f); b.Post(2.4f, 1.4f); b.Pickup(-3.4f, -0.6f); b.Pickup(3.2f, 2.6f);
+         b.Target(b.J(0.0f), 4.4f); }},
+      // Set piece: saws on rails and a hammer above.
+      {"set_saws_hammer", 241, 5, [](B& b) {
+         b.RailSaw(-1.0f, -3.0f); b.RailSaw(1.0f, -0.4f); b.Hammer(0.0f, 6.4f); b.Post(-3.2f, 1.2f);
+         b.Target(b.J(2.0f), 4.0f); }},
+      // Set piece: a camera, a road and the posts between.
+      {"set_camera_car", 261, 5, [](B& b) {
+         b.CameraSmoke(0.6f, -1.6f); b.Wall(b.m * 3.44f, 0.6f); b.Car(-2.8f); b.Post(b.J(2.4f), 2.4f);
+         b.Target(b.J(-0.8f), 4.6f); }},
+      // Set piece: two gloves and a window between them.
+      {"set_gloves_window", 261, 5, [](B& b) {
+         b.Glove(3.3f, -2.4f, -1); b.Window(0.0f, 0.4f); b.Glove(-3.3f, 2.0f, 1); b.Post(-2.6f, -0.6f); b.Post(2.6f, 1.0f);
+         b.Target(b.J(0.0f), 4.6f); }},
+      // Set piece: a snow gun, a pond and a post on an island.
+      {"set_snow_pond", 261, 5, [](B& b) {
+         b.Fish({-2.0f, 2.0f}, -3.2f); b.SnowGun(-4.6f, 0.6f, 1); b.Post(0.0f, 2.2f); b.Post(3.0f, -0.6f);
+         b.Target(b.J(-1.2f), 4.4f); }},
+      // The prize in a cup of walls open at the top: over, round the post above and down in.
+      {"prize_in_cup", 201, 4, [](B& b) {
+         b.Target(b.J(0.0f, 0.2f), 1.6f); b.Wall(0.0f, 0.2f); b.WallUp(-1.8f, 1.6f); b.WallUp(1.8f, 1.6f);
+         b.Post(b.J(0.0f), 4.6f); b.Flame(-3.6f, -1.6f); }},
+      // The prize low beside the hand behind spikes: up round a high post and back down.
+      {"prize_low", 181, 3, [](B& b) {
+         b.Target(b.J(3.0f, 0.2f), -3.2f); b.Spikes(1.6f, -3.4f, 90); b.Spikes(3.0f, -1.6f); b.Post(b.J(0.4f), 0.6f);
+         b.Flame(4.4f, -0.2f); b.Hand(-0.6f); }},
+  };
+  return recipes;
+}
+
+}  // namespace
+
+const std::vector<Recipe>& Recipes() { return Table(); }
+
+std::string RecipeOf(const json& level) {
+  const std::string marker = kRecipeMarker;
+  for (const json& c : level.value("children", json::array())) {
+    std::string n = c.is_object() ? c.value("name", "") : "";
+    if (n.rfind(marker, 0) == 0) return n.substr(marker.size());
+  }
+  return "";
+}
+
+const Recipe* FindRecipe(const std::string& name) {
+  for (const Recipe& r : Table())
+    if (r.name == name) return &r;
+  return nullptr;
+}
+
+RecipeLayout LayRecipe(const Recipe& r, uint64_t seed, float difficulty, bool ease) {
+  RecipeBuilder b(seed, difficulty, ease);
+  r.lay(b);
+  return std::move(b.out);
+}
+
+}  // namespace yoink::levelgen
