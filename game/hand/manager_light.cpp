@@ -31,6 +31,7 @@ void ManagerLight::Describe(TypeBuilder<ManagerLight>& t) {
       .Field("hand", &ManagerLight::hand)
       .Field("gioihan", &ManagerLight::gioihan)
       .Field("layer", &ManagerLight::layer)
+      .Field("crossingHalfWidth", &ManagerLight::crossingHalfWidth)
       .Method("Duyet", &ManagerLight::Duyet)
       .Method("CheckEffect", &ManagerLight::CheckEffect);
 }
@@ -149,7 +150,9 @@ void ManagerLight::CheckEffect() {
     glm::vec3 a = piece->Front().Position(), b = piece->Back().Position();
     a.z = b.z = 0;
     if (glm::length(glm::vec2(a - b)) <= kStraightEnough) continue;
-    auto hit = physics->Linecast(a, b, layer);
+    // As wide as the arm is drawn: a trap that visibly cuts into the arm crosses it.
+    const float half = ArmHalfWidth();
+    auto hit = half > 0 ? physics->CircleLinecast(a, b, half, layer) : physics->Linecast(a, b, layer);
     if (!hit) continue;
     GameObject* trap = hit->object.Get();
     if (trap && trap->CompareTag("Player2") && level) level->modelClose = true;
@@ -168,6 +171,12 @@ void ManagerLight::CheckEffect() {
     }
     return;
   }
+}
+
+float ManagerLight::ArmHalfWidth() const {
+  if (crossingHalfWidth >= 0) return crossingHalfWidth;
+  if (hand && hand->meshHand) return std::max(hand->meshHand->width * 0.5f, 0.0f);
+  return 0.0f;
 }
 
 // ---------------------------------------------------------------- InsOutline

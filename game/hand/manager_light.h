@@ -55,6 +55,10 @@ class ManagerLight : public Component {
   bool kt = false;
   std::vector<Ref<RopePiece>> piceSave;   // every piece seen being added, oldest first
   uint32_t layer = 0;                     // the trap layer
+  // How far either side of a piece's centre line a trap crosses the arm; below
+  // zero (the default): half the width the arm is drawn with, so what loses is
+  // what the player sees touch.
+  float crossingHalfWidth = -1.0f;
 
   void Awake() override;
   void Update() override;
@@ -76,6 +80,7 @@ class ManagerLight : public Component {
   void RestColor();
   void SnapBack();
   bool Registered(const RopePiece* piece) const;
+  float ArmHalfWidth() const;
   RopePiece* PieceAt(int i) const;
 };
 
