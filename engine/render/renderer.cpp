@@ -7,6 +7,7 @@
 #include "engine/render/font_library.h"
 #include "engine/render/pixels.h"
 #include "engine/render/render_caches.h"
+#include "engine/render/stroke_raster.h"
 #include "engine/render/sprite_library.h"
 #include "engine/render/world_clip.h"
 #include "engine/resources/resources.h"
@@ -107,13 +108,11 @@ struct Renderer::Impl final : RenderContext, RenderCaches {
 
   SDL_Texture* scratch = nullptr;  // stroke pixels, uploaded per stroke
   glm::ivec2 scratchSize{0};
-  std::vector<float> strokeAlpha;
-  std::vector<int> strokeRowLo, strokeRowHi;  // inked columns of each row, relative to the box
+  StrokeRaster strokeRaster;  // the coverage of the stroke being drawn
   std::vector<glm::vec2> polyPoints;
   std::vector<float> polyRadius;
   std::vector<Color> polyColor;
   std::vector<SDL_Vertex> meshVertices;
-  std::vector<uint32_t> strokeColor;
   std::vector<uint32_t> strokePixels;
 
   std::vector<Overlay> overlays;
@@ -665,95 +664,24 @@ struct Renderer::Impl final : RenderContext, RenderCaches {
   // blends it once: each pixel takes the strongest coverage of any segment, so
   // overlaps are not blended twice. Coverage is antialiased over one pixel.
   void Stroke(const std::vector<glm::vec2>& p, const std::vector<float>& r, const std::vector<Color>& c) {
-    float maxR = *std::max_element(r.begin(), r.end());
-    if (maxR <= 0.01f) return;
-    glm::vec2 lo{1e30f}, hi{-1e30f};
-    for (size_t i = 0; i < p.size(); ++i) {
-      lo = glm::min(lo, p[i] - glm::vec2(r[i] + 1));
-      hi = glm::max(hi, p[i] + glm::vec2(r[i] + 1));
-    }
-    SDL_Rect clip = CurrentClip();
-    int x0 = std::max(clip.x, static_cast<int>(std::floor(std::max(lo.x, -1e6f))));
-    int y0 = std::max(clip.y, static_cast<int>(std::floor(std::max(lo.y, -1e6f))));
-    int x1 = std::min(clip.x + clip.w, static_cast<int>(std::ceil(std::min(hi.x, 1e6f))));
-    int y1 = std::min(clip.y + clip.h, static_cast<int>(std::ceil(std::min(hi.y, 1e6f))));
-    if (x1 <= x0 || y1 <= y0) return;
-    int bw = x1 - x0, bh = y1 - y0;
-    size_t n = static_cast<size_t>(bw) * static_cast<size_t>(bh);
-    strokeAlpha.assign(n, 0.0f);
-    strokeColor.resize(n);
-    strokeRowLo.assign(static_cast<size_t>(bh), bw);
-    strokeRowHi.assign(static_cast<size_t>(bh), -1);
-
-    size_t segments = p.size() == 1 ? 1 : p.size() - 1;
-    for (size_t s = 0; s < segments; ++s) {
-      size_t j = p.size() == 1 ? 0 : s + 1;
-      glm::vec2 a = p[s], d = p[j] - p[s];
-      float ra = r[s], rb = r[j];
-      float dd = glm::dot(d, d);
-      float rr = std::max(ra, rb) + 1;
-      int sx0 = std::max(x0, static_cast<int>(std::floor(std::min(a.x, p[j].x) - rr)));
-      int sy0 = std::max(y0, static_cast<int>(std::floor(std::min(a.y, p[j].y) - rr)));
-      int sx1 = std::min(x1, static_cast<int>(std::ceil(std::max(a.x, p[j].x) + rr)));
-      int sy1 = std::min(y1, static_cast<int>(std::ceil(std::max(a.y, p[j].y) + rr)));
-      const Color& ca = c[s];
-      const Color& cb = c[j];
-      for (int y = sy0; y < sy1; ++y) {
-        float qy = static_cast<float>(y) + 0.5f;
-        // The round-capped segment is convex: on this row it covers one run of
-        // columns, within the part of the segment no further than rr from the row.
-        float t0 = 0, t1 = 1;
-        if (std::abs(d.y) > 1e-6f) {
-          float ta = (qy - rr - a.y) / d.y, tb = (qy + rr - a.y) / d.y;
-          t0 = std::max(0.0f, std::min(ta, tb));
-          t1 = std::min(1.0f, std::max(ta, tb));
-          if (t0 > t1) continue;
-        }
-        float ex0 = a.x + t0 * d.x, ex1 = a.x + t1 * d.x;
-        int rx0 = std::max(sx0, static_cast<int>(std::floor(std::min(ex0, ex1) - rr - 1)));
-        int rx1 = std::min(sx1, static_cast<int>(std::ceil(std::max(ex0, ex1) + rr + 1)));
-        if (rx1 <= rx0) continue;
-        size_t row = static_cast<size_t>(y - y0) * static_cast<size_t>(bw);
-        int& rowLo = strokeRowLo[static_cast<size_t>(y - y0)];
-        int& rowHi = strokeRowHi[static_cast<size_t>(y - y0)];
-        for (int x = rx0; x < rx1; ++x) {
-          glm::vec2 q{static_cast<float>(x) + 0.5f, qy};
-          glm::vec2 aq = q - a;
-          float t = dd > 0 ? std::clamp(glm::dot(aq, d) / dd, 0.0f, 1.0f) : 0.0f;
-          glm::vec2 e = aq - d * t;
-          float dist2 = e.x * e.x + e.y * e.y;
-          float rad = ra + (rb - ra) * t;
-          float outer = rad + 0.5f, inner = rad - 0.5f;
-          if (dist2 >= outer * outer) continue;
-          // Only the pixel-wide rim needs the distance itself.
-          float cov = inner > 0 && dist2 <= inner * inner ? 1.0f : std::clamp(outer - std::sqrt(dist2), 0.0f, 1.0f);
-          if (cov <= 0) continue;
-          float alpha = ca.a + (cb.a - ca.a) * t;
-          float value = cov * alpha;
-          size_t k = row + static_cast<size_t>(x - x0);
-          if (value <= strokeAlpha[k]) continue;
-          rowLo = std::min(rowLo, x - x0);
-          rowHi = std::max(rowHi, x - x0);
-          strokeAlpha[k] = value;
-          strokeColor[k] = (static_cast<uint32_t>(Byte(ca.r + (cb.r - ca.r) * t)) << 16) |
-                           (static_cast<uint32_t>(Byte(ca.g + (cb.g - ca.g) * t)) << 8) |
-                           static_cast<uint32_t>(Byte(ca.b + (cb.b - ca.b) * t));
-        }
-      }
-    }
+    const SDL_Rect clip = CurrentClip();
+    StrokeRaster& st = strokeRaster;
+    if (!st.Rasterise(p, r, c, clip.x, clip.y, clip.x + clip.w, clip.y + clip.h)) return;
+    const int x0 = st.x0, y0 = st.y0, bw = st.w, bh = st.h;
+    const size_t n = static_cast<size_t>(bw) * static_cast<size_t>(bh);
     if (target) {
       // Headless: blended straight into the image, only where there is ink.
       SDL_RenderFlush(sdl);
       for (int y = 0; y < bh; ++y) {
-        const int inkFrom = strokeRowLo[static_cast<size_t>(y)], inkTo = strokeRowHi[static_cast<size_t>(y)];
+        const int inkFrom = st.rowLo[static_cast<size_t>(y)], inkTo = st.rowHi[static_cast<size_t>(y)];
         if (inkTo < inkFrom) continue;
         auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) +
                                                 static_cast<ptrdiff_t>(y0 + y) * target->pitch) + x0;
         const size_t row = static_cast<size_t>(y) * static_cast<size_t>(bw);
         for (int x = inkFrom; x <= inkTo; ++x) {
-          const uint32_t a8 = Byte(strokeAlpha[row + static_cast<size_t>(x)]);
+          const uint32_t a8 = Byte(st.alpha[row + static_cast<size_t>(x)]);
           if (!a8) continue;
-          const uint32_t rgb = strokeColor[row + static_cast<size_t>(x)];
+          const uint32_t rgb = st.color[row + static_cast<size_t>(x)];
           out[x] = OverPremultiplied(Premultiplied(rgb, a8), out[x]);
         }
       }
@@ -761,8 +689,8 @@ struct Renderer::Impl final : RenderContext, RenderCaches {
     }
     strokePixels.resize(n);
     for (size_t k = 0; k < n; ++k) {
-      uint8_t a8 = Byte(strokeAlpha[k]);
-      strokePixels[k] = a8 ? (static_cast<uint32_t>(a8) << 24) | strokeColor[k] : 0u;
+      uint8_t a8 = Byte(st.alpha[k]);
+      strokePixels[k] = a8 ? (static_cast<uint32_t>(a8) << 24) | st.color[k] : 0u;
     }
     if (!EnsureScratch()) return;
     // Blend in bands of rows, each only as wide as its inked pixels: a long
