@@ -6,6 +6,7 @@
 #include "engine/render/drawable.h"
 #include "engine/render/font_library.h"
 #include "engine/render/pixels.h"
+#include "engine/render/render_caches.h"
 #include "engine/render/sprite_library.h"
 #include "engine/render/world_clip.h"
 #include "engine/resources/resources.h"
@@ -32,113 +33,20 @@ namespace yoink {
 
 namespace {
 
-constexpr uint64_t kSpriteIdleFrames = 600;  // rasterised sizes unused this long are freed
-constexpr uint64_t kTextIdleFrames = 120;
-constexpr uint64_t kTurnedIdleFrames = 120;
-// However busy the frames, the caches hold at most this much; past it the
-// entries drawn longest ago go first (never one drawn in the last frame).
-constexpr size_t kSpriteBytes = size_t{40} << 20;
-constexpr size_t kTextBytes = size_t{8} << 20;
-constexpr size_t kTurnedBytes = size_t{8} << 20;
-constexpr size_t kLayoutCount = 4096;
 constexpr float kDefaultOrthoSize = 9.6f;
-
-// Rasterised sizes snap to steps of about 1/16 of their size, so a sprite whose
-// scale is being tweened reuses a few textures instead of making one per frame.
-int Bucket(float pixels) {
-  // A size that is (nearly) whole is used as it is: sprites at rest then copy 1:1.
-  if (float whole = std::round(pixels); std::abs(pixels - whole) < 0.05f && whole >= 1 && whole <= 4096)
-    return static_cast<int>(whole);
-  int n = std::max(1, static_cast<int>(std::ceil(pixels - 0.01f)));
-  n = std::min(n, 4096);
-  int pow2 = 1;
-  while (pow2 * 2 <= n) pow2 *= 2;
-  int step = std::max(1, pow2 / 16);
-  return (n + step - 1) / step * step;
-}
 
 using pixels::Byte;
 using pixels::Mix;
 using pixels::Mul255;
 using pixels::OverPremultiplied;
 using pixels::Premultiplied;
-using pixels::SpanImage;
 using pixels::Tinted;
 
-struct RasterKey {
-  const SpriteSource* source;
-  int w, h;
-  bool operator==(const RasterKey&) const = default;
-};
-struct RasterKeyHash {
-  size_t operator()(const RasterKey& k) const {
-    return std::hash<const void*>()(k.source) ^ (static_cast<size_t>(k.w) * 73856093u) ^ (static_cast<size_t>(k.h) * 19349663u);
-  }
-};
-struct RasterEntry {
-  std::shared_ptr<const SpriteSource> keep;  // the key's pointer stays valid while cached
-  SDL_Texture* texture = nullptr;
-  // Headless only: the picture premultiplied (ARGB), with a clear border one
-  // texel wide, for the turned, mirrored and resized copies drawn without SDL.
-  std::vector<uint32_t> premultiplied;
-  SpanImage spans;  // over `premultiplied`, inside the border
-  int w = 0, h = 0;
-  uint64_t lastFrame = 0;
-};
-struct TextEntry {
-  SDL_Texture* texture = nullptr;
-  int w = 0, h = 0;
-  uint64_t lastFrame = 0;
-};
-// A sprite turned (or mirrored, or resized) as drawn with its corner on a whole
-// pixel: its raster and the two edge vectors in 1/256 pixel.
-struct TurnKey {
-  RasterKey raster;
-  int32_t ax, ay, bx, by;
-  bool operator==(const TurnKey&) const = default;
-};
-struct TurnKeyHash {
-  size_t operator()(const TurnKey& k) const {
-    size_t h = RasterKeyHash()(k.raster);
-    for (int32_t v : {k.ax, k.ay, k.bx, k.by}) h = h * 1000003u ^ static_cast<size_t>(static_cast<uint32_t>(v));
-    return h;
-  }
-};
-struct TurnedEntry {
-  std::shared_ptr<const SpriteSource> keep;
-  std::vector<uint32_t> pixels;  // empty until the same turn is drawn on a second frame
-  SpanImage spans;
-  glm::ivec2 origin{0};  // of the pixels, from the sprite's corner
-  uint64_t firstFrame = 0, lastFrame = 0;
-};
-struct LayoutEntry {
-  TextLayout layout;
-  uint64_t lastFrame = 0;
-};
 struct Overlay {
   int id;
   int order;
   std::function<void(RenderContext&)> draw;
 };
-
-// Drops the entries of `cache` drawn longest ago until what `size` counts of
-// the rest fits `budget`. Entries drawn in the frame just ended stay.
-template <class Cache, class Size, class Drop>
-void TrimToBudget(Cache& cache, size_t budget, uint64_t frame, Size size, Drop drop) {
-  size_t total = 0;
-  for (const auto& kv : cache) total += size(kv.second);
-  if (total <= budget) return;
-  std::vector<typename Cache::iterator> byAge;
-  byAge.reserve(cache.size());
-  for (auto it = cache.begin(); it != cache.end(); ++it) byAge.push_back(it);
-  std::sort(byAge.begin(), byAge.end(), [](const auto& a, const auto& b) { return a->second.lastFrame < b->second.lastFrame; });
-  for (auto it : byAge) {
-    if (total <= budget || frame - it->second.lastFrame <= 1) break;
-    total -= size(it->second);
-    drop(it->second);
-    cache.erase(it);
-  }
-}
 
 // A fingerprint (64-bit FNV-1a) of everything a frame draws, in order: two
 // frames with the same fingerprint show the same picture.
@@ -171,7 +79,8 @@ class FrameFingerprint {
 
 }  // namespace
 
-struct Renderer::Impl final : RenderContext {
+// The caches (RenderCaches) are a base so the drawing code reads them by name.
+struct Renderer::Impl final : RenderContext, RenderCaches {
   Engine& engine;
   RendererOptions options;
   SDL_Window* window = nullptr;
@@ -193,10 +102,6 @@ struct Renderer::Impl final : RenderContext {
   float orthoSize = kDefaultOrthoSize;
   std::vector<SDL_Rect> clips;
 
-  std::unordered_map<RasterKey, RasterEntry, RasterKeyHash> rasters;
-  std::unordered_map<std::string, TextEntry> texts;
-  std::unordered_map<std::string, LayoutEntry> layouts;
-  std::unordered_map<TurnKey, TurnedEntry, TurnKeyHash> turned;
   std::string layoutKey, textKey;  // lookup keys, kept so lookups do not allocate
   std::vector<const SpriteSource*> reportedRasterErrors;
 
@@ -230,8 +135,7 @@ struct Renderer::Impl final : RenderContext {
         fonts(e.GetLog(), o.fontDirs.empty() ? std::vector<std::string>{"/usr/share/fonts/truetype"} : o.fontDirs) {}
 
   ~Impl() override {
-    for (auto& [k, r] : rasters) SDL_DestroyTexture(r.texture);
-    for (auto& [k, t] : texts) SDL_DestroyTexture(t.texture);
+    ReleaseTextures();  // before the SDL renderer they belong to
     if (scratch) SDL_DestroyTexture(scratch);
     if (sdl) SDL_DestroyRenderer(sdl);
     if (target) SDL_FreeSurface(target);
@@ -1116,36 +1020,7 @@ struct Renderer::Impl final : RenderContext {
 
   void EndFrame() {
     ++frame;
-    std::erase_if(rasters, [&](auto& kv) {
-      if (frame - kv.second.lastFrame <= kSpriteIdleFrames) return false;
-      SDL_DestroyTexture(kv.second.texture);
-      return true;
-    });
-    std::erase_if(texts, [&](auto& kv) {
-      if (frame - kv.second.lastFrame <= kTextIdleFrames) return false;
-      SDL_DestroyTexture(kv.second.texture);
-      return true;
-    });
-    std::erase_if(layouts, [&](auto& kv) { return frame - kv.second.lastFrame > kTextIdleFrames; });
-    // Turns seen once are forgotten soon; kept ones go with the idle rasters.
-    std::erase_if(turned, [&](auto& kv) {
-      uint64_t idle = frame - kv.second.lastFrame;
-      return kv.second.pixels.empty() ? idle > 2 : idle > kTurnedIdleFrames;
-    });
-    auto spansBytes = [](const SpanImage& s) {
-      return s.runs.size() * sizeof(SpanImage::Run) + s.rowStart.size() * sizeof(int);
-    };
-    TrimToBudget(rasters, kSpriteBytes, frame,
-                 [&](const RasterEntry& e) {
-                   return static_cast<size_t>(e.w) * static_cast<size_t>(e.h) * 4 + e.premultiplied.size() * 4 + spansBytes(e.spans);
-                 },
-                 [](RasterEntry& e) { SDL_DestroyTexture(e.texture); });
-    TrimToBudget(texts, kTextBytes, frame,
-                 [](const TextEntry& e) { return static_cast<size_t>(e.w) * static_cast<size_t>(e.h) * 4; },
-                 [](TextEntry& e) { SDL_DestroyTexture(e.texture); });
-    TrimToBudget(turned, kTurnedBytes, frame,
-                 [&](const TurnedEntry& e) { return e.pixels.size() * 4 + spansBytes(e.spans); }, [](TurnedEntry&) {});
-    TrimToBudget(layouts, kLayoutCount, frame, [](const LayoutEntry&) { return size_t{1}; }, [](LayoutEntry&) {});
+    Age(frame);
   }
 };
 

@@ -4,6 +4,8 @@
 // main buttons inside the picture, drawn and uncovered, and the screens load with
 // no sprite, animation or reference error.
 
+#include "engine/anim/skeleton_animation.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 #include "game/ui/bonus_progression_bar.h"
 #include "game/ui/loading_ads_popup.h"
