@@ -9,6 +9,8 @@
 #include "engine/core/log.h"
 #include "engine/prefs/preference_store.h"
 #include "game/flow/section_settings.h"
+#include "game/game_components.h"
+#include "game/publisher_sdk/publisher_services.h"
 #include "tests/helpers/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +41,15 @@ class ProfileFixture : public ::testing::Test {
     store_ = std::make_unique<PreferenceStore>((dir_ / "prefs.db").string(), engine_->GetLog());
     engine_->SetPreferences(store_.get());
     SectionSettings::Bind(store_.get());
+  }
+  // The game's components registered and the publisher services installed,
+  // for a player who accepted analytics on an earlier launch.
+  void InstallGame() {
+    RegisterGameComponents(engine_->Components());
+    store_->SetInt(PublisherServices::kConsentKey, 1);
+    PublisherBoot boot;
+    boot.profileDir = dir_.string();
+    PublisherServices::Install(*engine_, boot);
   }
   // Clears the scene and lets go of the store, the capture and the engine.
   void StopEngine() {

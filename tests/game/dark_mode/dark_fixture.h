@@ -38,11 +38,7 @@ class DarkFixture : public ProfileFixture {
     EngineOptions o;
     o.contentDir = YOINK_FIXTURES_DIR "/special";
     StartEngine(o);
-    RegisterGameComponents(engine_->Components());
-    store_->SetInt(PublisherServices::kConsentKey, 1);
-    PublisherBoot boot;
-    boot.profileDir = dir_.string();
-    PublisherServices::Install(*engine_, boot);
+    InstallGame();
     Scene& scene = engine_->GetScene();
     GameObject* root = scene.CreateObject("Singletons");
     root->SetActive(false);

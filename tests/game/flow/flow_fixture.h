@@ -37,12 +37,7 @@ class FlowFixture : public ProfileFixture {
     o.contentDir = YOINK_FIXTURES_DIR "/flow";
     StartEngine(o);
     engine_->SetAbsoluteURL(std::move(url));
-    RegisterGameComponents(engine_->Components());
-    // A player who accepted analytics on an earlier launch.
-    store_->SetInt(PublisherServices::kConsentKey, 1);
-    PublisherBoot boot;
-    boot.profileDir = dir_.string();
-    PublisherServices::Install(*engine_, boot);
+    InstallGame();
 
     Scene& scene = engine_->GetScene();
     GameObject* root = scene.CreateObject("Singletons");
