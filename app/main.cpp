@@ -8,6 +8,10 @@
 
 #include <SDL.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <chrono>
 #include <cstdlib>
 #include <exception>
@@ -15,6 +19,13 @@
 
 int main(int argc, char** argv) {
   const auto launch = std::chrono::steady_clock::now();
+#if defined(__GLIBC__)
+  // Pictures drawn for the screen are large, short-lived buffers. By default
+  // glibc raises its threshold for mapping such blocks on their own each time
+  // one is freed, after which they come from the heap, which fragments and
+  // keeps growing over a session. A fixed threshold hands them back when freed.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
   yoink::AppOptions options;
   if (auto exitCode = yoink::ParseCommandLine(argc, argv, options)) return *exitCode;
 

@@ -58,6 +58,25 @@ int DisplayRate(SDL_Window* window) {
   return mode.refresh_rate;
 }
 
+// The cover shown the moment the window opens, before sound, the screens and
+// the main scene have loaded: the game's cream backdrop and title.
+void ShowCover(Engine& engine, Renderer& renderer, std::chrono::steady_clock::time_point launch) {
+  const int cover = renderer.AddOverlay(0, [](RenderContext& rc) {
+    TextStyle title;
+    title.font.size = 190;
+    title.font.weight = FontWeight::Bold;
+    title.align = TextAlign::Center;
+    title.valign = TextVAlign::Middle;
+    title.richText = false;
+    const glm::vec2 canvas = rc.CanvasSize();
+    rc.DrawText("Yoink!", title, {0, canvas.y * 0.4f, canvas.x, canvas.y * 0.2f}, Color::FromBytes(0x3D, 0x2B, 0x4F));
+  });
+  renderer.Render();
+  renderer.RemoveOverlay(cover);
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - launch).count();
+  engine.GetLog().Info("cover shown in {:.1f} ms", ms);
+}
+
 }  // namespace
 
 int RunWindow(const AppOptions& o, std::chrono::steady_clock::time_point launch) {
@@ -86,6 +105,9 @@ int RunWindow(const AppOptions& o, std::chrono::steady_clock::time_point launch)
   s.remoteConfig = o.remoteConfig;
   s.remoteConfigFile = o.remoteConfigFile;
   s.scene = o.authorHint > 0 ? kAuthoringScene : kMainScene;
+  // The window is open: the cover shows in it while sound, the screens and the
+  // main scene load.
+  s.onRendererCreated = [launch](Engine& e, Renderer& r) { ShowCover(e, r, launch); };
   try {
     host.Boot(s);
     if (o.authorHint > 0) StartHintAuthoring(*host.GetEngine(), o.authorHint);

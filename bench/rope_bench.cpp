@@ -72,6 +72,11 @@ struct Field {
     rope = arm->AddComponent<Rope>();
     rope->wristObject = wrist;
     rope->radius = 0.1f;
+    // The hand's centre, a little ahead of the wrist: the arm is driven from the
+    // last point clear of posts on the line from it to the wrist, as in the game.
+    GameObject* centre = s.CreateObject("HandCentre", wrist);
+    centre->GetTransform().SetLocalPosition({0.3f, 0, 0});
+    rope->wristGuard = centre;
     engine.Step(1.0f / 60.0f);
   }
 

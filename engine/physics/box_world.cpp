@@ -618,6 +618,10 @@ void BoxWorld::Step(float dt) {
       b->body->SetAwake(true);
     }
   }
+  moveFrom_.clear();
+  if (!is2D_)
+    for (auto& b : bodies_)
+      if (b->type == b2_dynamicBody) moveFrom_.emplace_back(b.get(), b->body->GetPosition());
   stepping_ = true;
   world_->Step(dt, 8, 3);
   stepping_ = false;
@@ -628,6 +632,64 @@ void BoxWorld::Step(float dt) {
   }
   WriteBack();
   ManualTriggers();
+  SweepTriggers();
+}
+
+void BoxWorld::SweepTriggers() {
+  crossings_.clear();
+  struct Query : b2QueryCallback {
+    std::vector<b2Fixture*> found;
+    bool ReportFixture(b2Fixture* g) override {
+      found.push_back(g);
+      return true;
+    }
+  } q;
+  for (auto& [b, from] : moveFrom_) {
+    b2Vec2 to = b->body->GetPosition();
+    b2Vec2 move = to - from;
+    if (move.LengthSquared() < 1e-10f) continue;
+    b2Transform start(from, b->body->GetTransform().q);
+    for (b2Fixture* f = b->body->GetFixtureList(); f; f = f->GetNext()) {
+      ColliderRec* rf = RecOf(f);
+      if (!rf) continue;
+      b2AABB now = f->GetAABB(0);
+      b2AABB box;
+      box.lowerBound = b2Min(now.lowerBound, now.lowerBound - move);
+      box.upperBound = b2Max(now.upperBound, now.upperBound - move);
+      q.found.clear();
+      world_->QueryAABB(&q, box);
+      for (b2Fixture* g : q.found) {
+        if (g->GetBody() == f->GetBody() || (!f->IsSensor() && !g->IsSensor())) continue;
+        ColliderRec* rg = RecOf(g);
+        if (!rg || rg == rf || !ShouldCollide(f, g)) continue;
+        b2ShapeCastInput in;
+        in.proxyA.Set(g->GetShape(), 0);
+        in.proxyB.Set(f->GetShape(), 0);
+        in.transformA = g->GetBody()->GetTransform();
+        in.transformB = start;
+        in.translationB = move;
+        b2ShapeCastOutput out;
+        if (!b2ShapeCast(&out, &in) || out.lambda < 0.0f || out.lambda > 1.0f) continue;
+        uint64_t key = PairKey(rf, rg);
+        auto it = pairs_.find(key);
+        if (it != pairs_.end() && it->second.reported) continue;  // touching before the step: nothing new
+        // Still touching at the end: the world reports that pair itself (at its next step).
+        bool through = !b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0, b->body->GetTransform(),
+                                      g->GetBody()->GetTransform());
+        crossings_.push_back({key, rf, rg, out.lambda, out.point, through});
+      }
+    }
+  }
+  std::sort(crossings_.begin(), crossings_.end(), [](const Crossing& x, const Crossing& y) {
+    return x.along < y.along || (x.along == y.along && x.key < y.key);
+  });
+  // One crossing per pair: the first.
+  for (size_t i = 0; i < crossings_.size(); ++i)
+    for (size_t j = i + 1; j < crossings_.size();)
+      if (crossings_[j].key == crossings_[i].key)
+        crossings_.erase(crossings_.begin() + static_cast<std::ptrdiff_t>(j));
+      else
+        ++j;
 }
 
 void BoxWorld::WriteBack() {
@@ -662,18 +724,21 @@ uint64_t BoxWorld::PairKey(const ColliderRec* a, const ColliderRec* b) {
   return (lo << 32) | hi;
 }
 
+BoxWorld::Pair BoxWorld::MakePair(ColliderRec* a, ColliderRec* b) {
+  if (a->serial > b->serial) std::swap(a, b);
+  Pair p;
+  p.colA = Ref<Component>(a->comp);
+  p.colB = Ref<Component>(b->comp);
+  p.objA = Ref<GameObject>(a->obj);
+  p.objB = Ref<GameObject>(b->obj);
+  if (a->attached && a->attached->obj != a->obj) p.bodyA = Ref<GameObject>(a->attached->obj);
+  if (b->attached && b->attached->obj != b->obj) p.bodyB = Ref<GameObject>(b->attached->obj);
+  return p;
+}
+
 BoxWorld::Pair& BoxWorld::PairFor(ColliderRec* a, ColliderRec* b, uint64_t key) {
   auto [it, inserted] = pairs_.try_emplace(key);
-  if (inserted) {
-    if (a->serial > b->serial) std::swap(a, b);
-    Pair& p = it->second;
-    p.colA = Ref<Component>(a->comp);
-    p.colB = Ref<Component>(b->comp);
-    p.objA = Ref<GameObject>(a->obj);
-    p.objB = Ref<GameObject>(b->obj);
-    if (a->attached && a->attached->obj != a->obj) p.bodyA = Ref<GameObject>(a->attached->obj);
-    if (b->attached && b->attached->obj != b->obj) p.bodyB = Ref<GameObject>(b->attached->obj);
-  }
+  if (inserted) it->second = MakePair(a, b);
   return it->second;
 }
 
@@ -783,6 +848,11 @@ void BoxWorld::Dispatch() {
   std::vector<uint64_t> dirty;
   dirty.swap(dirtyPairs_);
   std::vector<Event> events;
+  auto alongFor = [&](uint64_t key) {
+    for (const Crossing& c : crossings_)
+      if (c.key == key) return c.along;
+    return 1.0f;
+  };
   for (uint64_t key : dirty) {
     auto it = pairs_.find(key);
     if (it == pairs_.end()) continue;
@@ -791,10 +861,29 @@ void BoxWorld::Dispatch() {
     bool touching = p.count > 0 || p.manual;
     if (touching != p.reported) {
       p.reported = touching;
-      events.push_back({p, touching});
+      // What was left happened before anything met along the move.
+      events.push_back({p, touching, touching ? alongFor(key) : 0.0f});
     }
     if (!touching) pairs_.erase(it);
   }
+  // Triggers passed through within the step: an enter and an exit at their place
+  // along the move (a pair the world reports as touching now already has its enter).
+  for (const Crossing& c : crossings_) {
+    if (!c.through) continue;
+    auto it = pairs_.find(c.key);
+    if (it != pairs_.end() && (it->second.reported || it->second.count > 0 || it->second.manual)) continue;
+    if (!c.a->comp || !c.b->comp) continue;
+    Pair p = MakePair(c.a, c.b);
+    p.trigger = true;
+    p.pointCount = 1;
+    p.points[0] = G(c.point);
+    events.push_back({p, true, c.along});
+    Event leave{p, false, c.along};
+    leave.pair.pointCount = 0;
+    events.push_back(leave);
+  }
+  crossings_.clear();
+  std::stable_sort(events.begin(), events.end(), [](const Event& x, const Event& y) { return x.along < y.along; });
   for (const Event& e : events) Deliver(e);
 }
 

@@ -169,9 +169,25 @@ class BoxWorld : public b2ContactListener, public b2ContactFilter, public b2Dest
   struct Event {
     Pair pair;
     bool enter;
+    float along = 1.0f;            // how far through the step it happened (0..1), for the order
+  };
+  // A trigger a moving body passed through between two steps, or began to touch
+  // part way through one: where along the body's move it was first met.
+  struct Crossing {
+    uint64_t key;
+    ColliderRec* a;
+    ColliderRec* b;
+    float along;
+    b2Vec2 point;
+    bool through;                  // left again by the end of the step (else the world reports it)
   };
 
   static uint64_t PairKey(const ColliderRec* a, const ColliderRec* b);
+  static Pair MakePair(ColliderRec* a, ColliderRec* b);
+  // Sweeps each body that moved this step along its move against the triggers in
+  // its way: a trigger crossed and left within the step still gets its enter and
+  // exit, and every enter is ordered by where along the move it came.
+  void SweepTriggers();
   Pair& PairFor(ColliderRec* a, ColliderRec* b, uint64_t key);
   void MarkDirty(uint64_t key, Pair& p);
   void Rebuild(ColliderRec& c);
@@ -205,6 +221,8 @@ class BoxWorld : public b2ContactListener, public b2ContactFilter, public b2Dest
   std::vector<uint64_t> manualKeys_;
   std::vector<uint64_t> scratchKeys_;
   std::vector<Event> events_;
+  std::vector<std::pair<BodyRec*, b2Vec2>> moveFrom_;  // moving bodies and where they started the step
+  std::vector<Crossing> crossings_;
   std::vector<Ref<Component>> scratchReceivers_;
 };
 

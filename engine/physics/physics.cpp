@@ -98,6 +98,17 @@ std::optional<RaycastHit> Physics::Linecast(const glm::vec3& from, const glm::ve
   return ToHit(hits.front(), glm::length(b - a));
 }
 
+std::optional<RaycastHit> Physics::CircleLinecast(const glm::vec3& from, const glm::vec3& to, float radius,
+                                                  uint32_t layerMask, QueryTriggers triggers) {
+  plane_->Sync();
+  plane_->startInColliders = true;
+  glm::vec2 a(from), b(to);
+  auto hits = plane_->CircleCastAll(B(a), radius, B(b - a), layerMask, Triggers(triggers, queriesHitTriggers));
+  plane_->startInColliders = false;
+  if (hits.empty()) return std::nullopt;
+  return ToHit(hits.front(), glm::length(b - a));
+}
+
 std::optional<RaycastHit> Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                                            uint32_t layerMask, QueryTriggers triggers) {
   glm::vec2 d(direction);

@@ -104,6 +104,12 @@ class Physics : public EngineSystem {
   // The nearest collider on the segment from `from` to `to`.
   std::optional<RaycastHit> Linecast(const glm::vec3& from, const glm::vec3& to, uint32_t layerMask = kAllLayers,
                                      QueryTriggers triggers = QueryTriggers::UseGlobal);
+  // The nearest collider that a circle of `radius` meets on its way from `from` to
+  // `to`: a thick line, as wide as what is drawn along it. One the circle already
+  // overlaps at `from` is met there, at distance 0.
+  std::optional<RaycastHit> CircleLinecast(const glm::vec3& from, const glm::vec3& to, float radius,
+                                           uint32_t layerMask = kAllLayers,
+                                           QueryTriggers triggers = QueryTriggers::UseGlobal);
   std::optional<RaycastHit> Raycast(const glm::vec3& origin, const glm::vec3& direction,
                                     float maxDistance = kUnlimitedDistance, uint32_t layerMask = kAllLayers,
                                     QueryTriggers triggers = QueryTriggers::UseGlobal);

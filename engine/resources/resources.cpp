@@ -542,7 +542,11 @@ json Resources::ParseJson(const std::string& text, const std::string& fileLabel)
 }
 
 const PrefabAsset& Resources::LoadPrefab(std::string_view path) {
-  if (auto it = cache_.find(path); it != cache_.end()) return *it->second;
+  if (auto it = cache_.find(path); it != cache_.end()) {
+    it->second.lastUse = ++uses_;
+    return *it->second.asset;
+  }
+  if (building_ == 0) TrimCache();
   std::string file = FileFor(path, ".json");
   bool ok = false;
   std::string text = ReadFile(file, ok);
@@ -552,8 +556,16 @@ const PrefabAsset& Resources::LoadPrefab(std::string_view path) {
   asset->file = file;
   asset->doc = ParseJson(text, file);
   const PrefabAsset& ref = *asset;
-  cache_.emplace(std::string(path), std::move(asset));
+  cache_.emplace(std::string(path), CachedPrefab{std::move(asset), ++uses_});
   return ref;
+}
+
+void Resources::TrimCache() {
+  while (cache_.size() >= kCachedPrefabs) {
+    auto oldest = std::min_element(cache_.begin(), cache_.end(),
+                                   [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
+    cache_.erase(oldest);
+  }
 }
 
 GameObject* Resources::Instantiate(std::string_view path, GameObject* parent, const TreeCheck& check) {
@@ -565,6 +577,11 @@ GameObject* Resources::InstantiateJson(const json& doc, const std::string& fileL
                                        const TreeCheck& check) {
   Scene& scene = engine_.GetScene();
   PrefabBuilder builder(scene, engine_.Components(), *this);
+  ++building_;
+  struct Built {
+    int& depth;
+    ~Built() { --depth; }
+  } built{building_};
   scene.BeginConstruction();
   GameObject* root = nullptr;
   try {

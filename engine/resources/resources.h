@@ -51,7 +51,10 @@ class Resources {
   const std::string& ContentDir() const { return contentDir_; }
 
   // The parsed prefab at `path`, cached after the first load. Throws LoadError.
+  // The cache keeps the kCachedPrefabs prefabs used last: a loaded prefab stays
+  // valid until the next load that starts outside any instantiation.
   const PrefabAsset& LoadPrefab(std::string_view path);
+  static constexpr size_t kCachedPrefabs = 32;
   bool Exists(std::string_view path, std::string_view extension = ".json") const;
   // Checks a whole built tree before anything in it wakes: throws LoadError to
   // refuse it (nothing is then left in the scene). `file` names the document.
@@ -76,9 +79,19 @@ class Resources {
  private:
   std::string FileFor(std::string_view path, std::string_view extension) const;
 
+  // Drops the prefabs used longest ago beyond kCachedPrefabs (a long session
+  // opens hundreds of levels, each parsed once and then not needed again).
+  void TrimCache();
+
+  struct CachedPrefab {
+    std::unique_ptr<PrefabAsset> asset;
+    uint64_t lastUse = 0;
+  };
   Engine& engine_;
   std::string contentDir_;
-  std::map<std::string, std::unique_ptr<PrefabAsset>, std::less<>> cache_;
+  std::map<std::string, CachedPrefab, std::less<>> cache_;
+  uint64_t uses_ = 0;
+  int building_ = 0;  // instantiations under way: their prefabs must stay
 };
 
 }  // namespace yoink

@@ -9,15 +9,17 @@
 // the hand and Update has run, just before drawing):
 //   - wrap points on moving colliders are moved with them (each keeps its corner
 //     in its collider's local frame);
-//   - the arm's free end, from the last wrap point, sweeps the triangle between
-//     there, the wrist's previous position and its new one; every corner inside is
-//     wrapped, the first one met first, and the sweep goes on from it, so a long
-//     fast drag wraps every corner it passes, in order, and nothing is skipped
-//     however far the wrist jumps;
-//   - a wrap point is let go when the wrist has swung back past the line of the
-//     previous piece by more than minUnwrapDistance (the turn at the point has
-//     changed sign): the slack keeps the arm from flickering on and off a corner
-//     that the hand hovers at.
+//   - the arm's free end sweeps from the wrist's previous position to its new
+//     one, wrapping every corner it passes in order and letting a corner go as
+//     soon as the bend there opens past straight (engine/rope/rope_geometry.h
+//     has the rules), so nothing is skipped however far the wrist jumps;
+//   - with a `wristGuard` (the hand's centre), the arm is driven from the wrist
+//     only while the wrist is clear of obstacles; a wrist swung into a post as
+//     the hand turns drives it from the last clear point on the line from the
+//     guard to the wrist instead, so the arm never wraps a corner from inside;
+//     a move of that point that would cut through a post's stand-off (the hand
+//     turning against it) is swept the way the arm really went: in along the
+//     hand to its centre, with the centre, and out again.
 // Round colliders are wrapped as polygons of `circleSegments` corners, so every
 // corner the arm goes round is a wrap point and a piece: winding once around a
 // round post adds circleSegments pieces (20 by default, a corner every 18
@@ -37,6 +39,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/rope/rope_geometry.h"
 #include "engine/rope/rope_obstacles.h"
 
 #include <glm/vec2.hpp>
@@ -57,12 +60,13 @@ class Rope : public Component {
   YOINK_COMPONENT(Rope)
  public:
   Ref<GameObject> wristObject;          // the back end the arm follows
+  Ref<GameObject> wristGuard;           // a point that stays clear of obstacles (the hand's centre); none: the wrist
   Ref<GameObject> rootObject;           // where it is anchored; none: this object
   glm::vec3 anchorOffset{0.0f};         // the root in the root object's local frame
   uint32_t layerMask = 0xFFFFFFFFu;     // the layers of the colliders it wraps around
   float radius = 0.1f;                  // half the arm's thickness: wrap points stand off corners by this
   int circleSegments = 20;              // corners per full turn of a round collider
-  float minUnwrapDistance = 0.02f;      // how far past a corner's line the wrist must go to let it go
+  float rewrapDistance = 0.02f;         // a corner let go is not wrapped again within this, the same step
 
   static void Describe(TypeBuilder<Rope>& t);
 
@@ -75,17 +79,20 @@ class Rope : public Component {
   void LateUpdate() override;
 
   // ---- reading the arm (valid between updates)
-  // The polyline from the root through every wrap point to the wrist (the wrist
-  // last seen; missing when there is no wrist).
+  // The polyline from the root through every wrap point to the point that drives
+  // the arm (the wrist, or its clear stand-in; missing when there is no wrist).
   const std::vector<glm::vec3>& Points() const { return points_; }
   // Wrap points between the root and the wrist; the arm has WrapCount() + 1 pieces.
-  size_t WrapCount() const { return wraps_.empty() ? 0 : wraps_.size() - 1; }
+  size_t WrapCount() const { return geo_.wraps.empty() ? 0 : geo_.wraps.size() - 1; }
   size_t PieceCount() const { return pieces_.size(); }
   // Piece i in order from the root, or null.
   RopePiece* Piece(size_t i) const;
   GameObject* Wrist() const { return wristObject.Get(); }
   // Where the arm is anchored now.
   glm::vec3 RootPosition() const;
+  // Whether the arm as it lies now passes through a solid collider of `obj` or
+  // of its descendants on the rope's mask, counting the arm's radius.
+  bool Crosses(const GameObject& obj);
 
   // ---- set-up
   // What the arm wraps around. Not owned; it must outlive the rope's use of it.
@@ -97,55 +104,31 @@ class Rope : public Component {
   void Straighten();
 
  private:
-  struct Wrap {
-    Ref<GameObject> on;
-    glm::vec3 local{0.0f};  // in on's local frame
-    glm::vec2 pos{0.0f};    // world plane, this step
-    float z = 0.0f;
-    uint64_t shapeKey = 0;
-    uint32_t corner = 0;
-    int sign = 0;
-    uint8_t kind = 0;       // RopeWrapPoint::Kind
-  };
-  struct Candidate {
-    glm::vec2 pos;          // pushed out by the radius
-    uint32_t polygon;
-    uint32_t corner;
-  };
-
   RopeObstacleSource* Source();
   GameObject* RootObject();
   void Step();
   bool PiecesMatch() const;
   void RebuildFromPieces();
   void RefreshWraps();
-  bool ShouldUnwrap(size_t k, glm::vec2 p) const;
-  void Sweep(glm::vec2 from, glm::vec2 to);
-  void Query(glm::vec2 pivot, glm::vec2 a, glm::vec2 b);
-  void AddWrap(const Candidate& c, int sign);
-  bool SameCorner(const Wrap& w, uint64_t key, uint32_t corner) const;
-  static bool SameAs(const RopeWrapPoint& p, const Wrap& w);
+  void PrepareGeometry();
+  glm::vec2 DrivePoint(const GameObject& wrist, const GameObject* guard);
   void SyncPieces();
   void LayOutPieces();
-  void FillPoint(RopeWrapPoint& p, const Wrap& w) const;
   void UpdatePolyline();
   RopePiece* MakePiece(size_t index);
 
   RopeObstacleSource* custom_ = nullptr;
   std::unique_ptr<RopeObstacleSource> physicsSource_;
-  std::vector<Wrap> wraps_;                 // [0] is the root
-  std::vector<Ref<RopePiece>> pieces_;      // pieces_[i]'s front is wraps_[i]
+  RopeGeometry geo_;                        // the wrap points: geo_.wraps[0] is the root
+  std::vector<Ref<RopePiece>> pieces_;      // pieces_[i]'s front is geo_.wraps[i]
   std::vector<glm::vec3> points_;
   std::vector<glm::vec3> fed_;              // what the arm mesh was last given
-  RopeObstacleSet obstacles_;
-  std::vector<Candidate> candidates_;
-  std::vector<std::pair<uint64_t, uint32_t>> letGo_;  // corners let go of this step
   Ref<ArmMeshRenderer> mesh_;
-  glm::vec2 lastWrist_{0.0f};
+  glm::vec2 lastWrist_{0.0f};               // the driving point last step
+  glm::vec2 lastGuard_{0.0f};               // the guard last step
   float lastWristZ_ = 0.0f;
   bool haveWrist_ = false;
   bool stepping_ = false;
-  bool sourceReady_ = false;
 };
 
 }  // namespace yoink

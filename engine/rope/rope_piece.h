@@ -11,6 +11,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/rope/rope_geometry.h"
 
 #include <glm/vec3.hpp>
 
@@ -29,7 +30,7 @@ class RopeWrapPoint {
   glm::vec3 Position() const;
   // The object the point is wound on: the collider's object for a corner, the
   // root's object for the first piece's front, the wrist for the last back.
-  Ref<GameObject> WoundOn() const { return on_; }
+  Ref<GameObject> WoundOn() const { return rec_.on; }
   // Re-attaches the point to `obj`: it now sits at that object's position and is
   // wound on it. The rope takes a front point re-attached this way as a fixed
   // point of the arm the next time it updates (null: the rope drops that piece);
@@ -38,18 +39,15 @@ class RopeWrapPoint {
   void Attach(GameObject* obj);
 
   // How the point came to be.
-  enum class Kind : uint8_t { None, Root, Corner, Wrist, Attached };
-  Kind GetKind() const { return kind_; }
+  // Which way the arm turns here: +1 anticlockwise, -1 clockwise, 0 at the ends.
+  int Turn() const { return rec_.sign; }
+
+  using Kind = RopeWrapKind;
+  Kind GetKind() const { return rec_.kind; }
 
  private:
   friend class Rope;
-  Ref<GameObject> on_;
-  glm::vec3 local_{0.0f};  // in on_'s local frame (a corner already pushed out by the radius)
-  glm::vec3 last_{0.0f};   // world position when last laid out
-  uint64_t shapeKey_ = 0;
-  uint32_t corner_ = 0;
-  int sign_ = 0;           // which way the arm turns here: +1 anticlockwise, -1 clockwise
-  Kind kind_ = Kind::None;
+  RopeWrapRecord rec_;     // pos and z: the world position when last laid out
 };
 
 class RopePiece : public Component {

@@ -79,6 +79,7 @@ void SceneHost::Boot(const BootSettings& s) {
       ro.fullscreen = s.fullscreen;
       ro.drawEveryFrame = s.drawEveryFrame || !s.headless;
       renderer_ = &engine_->AddSystem(Renderer::Create(*engine_, ro));
+      if (s.onRendererCreated) s.onRendererCreated(*engine_, *renderer_);
       view_ = std::make_unique<RendererView>(*renderer_);
       input_->SetView(view_.get());
       glm::ivec2 out = renderer_->OutputSize();

@@ -50,6 +50,9 @@ struct BootSettings {
   // Called on the new engine before anything else uses it (a scenario attaches its
   // log capture here).
   std::function<void(Engine&)> onEngineCreated;
+  // Called as soon as the renderer exists (its window open), before sound, the UI,
+  // the setup hook and the scene: a window can show a cover while the rest loads.
+  std::function<void(Engine&, Renderer&)> onRendererCreated;
   // Called on the engine just before it is destroyed, after the quit path.
   std::function<void(Engine&)> onEngineEnding;
 };

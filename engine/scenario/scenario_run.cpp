@@ -102,7 +102,9 @@ int ScenarioRun::Run(const ParsedScript& script) {
   std::ostream& report = options_.report ? *options_.report : std::cerr;
   file_ = script.file;
   auto fail = [&](int number, const std::string& line, const std::string& message) {
-    std::string full = script.file + ":" + std::to_string(number) + ": " + line + ": " + message;
+    // A line of a hundred thousand characters is shown by its start.
+    const std::string shown = line.size() > 200 ? line.substr(0, 197) + "..." : line;
+    std::string full = script.file + ":" + std::to_string(number) + ": " + shown + ": " + message;
     errors_.push_back(full);
     report << full << '\n';
   };

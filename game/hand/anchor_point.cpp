@@ -2,9 +2,11 @@
 
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
+#include "engine/physics/colliders.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/resources/resources.h"
+#include "engine/rope/rope.h"
 #include "engine/tween/tween_manager.h"
 #include "game/flow/game_controller.h"
 #include "game/flow/level_content.h"
@@ -17,6 +19,7 @@ namespace yoink {
 namespace {
 constexpr float kDragPull = 500.0f;  // as the hand: velocity = gap × 500 × frame time
 constexpr const char* kGameAreaPrefab = "Prefabs/Gadgets/GameArea";
+constexpr float kReturnTime = 0.3f;  // an anchor refused over the arm flies back in this long
 }  // namespace
 
 void AnchorPoint::Describe(TypeBuilder<AnchorPoint>& t) {
@@ -57,6 +60,11 @@ void AnchorPoint::Init() {
 
 void AnchorPoint::Start() {
   isPlaced = false;
+  // Its posts stand only once it is placed: carried over the level, they would
+  // sweep through the arm and catch it from the wrong side.
+  posts_.clear();
+  for (Collider* c : Object().GetComponentsInChildren<Collider>(true)) posts_.emplace_back(c);
+  SetPostsEnabled(false);
   anchorRb = GetComponent<Rigidbody2D>();
   if (!anchorRb) GetEngine().GetLog().Error("AnchorPoint: {} has no Rigidbody2D; it cannot be dragged", Object().Name());
   const glm::vec3 s = GetTransform().LocalScale();
@@ -104,6 +112,7 @@ void AnchorPoint::InitDrag() {
   const glm::vec2 finger = in ? glm::vec2(in->ScreenToWorld(screenPosition)) : worldPosition;
   offSet = glm::vec2(GetTransform().Position()) - finger;
   moveTarget = glm::vec2(GetTransform().Position());
+  pickedUpAt_ = moveTarget;
 }
 
 void AnchorPoint::Drag() {
@@ -113,10 +122,36 @@ void AnchorPoint::Drag() {
   SetVelocity((playerLook - glm::vec2(GetTransform().Position())) * kDragPull * GetEngine().GetTime().deltaTime);
 }
 
+bool AnchorPoint::AcrossTheArm() {
+  DragHand* hand = GetScene().FindObjectOfType<DragHand>();
+  Rope* arm = hand ? hand->hand.Get() : nullptr;
+  if (!arm || !arm->Object().ActiveInHierarchy()) return false;
+  // Tested at the size it would stay at, with its post standing.
+  const glm::vec3 carried = GetTransform().LocalScale();
+  GetTransform().SetLocalScale(glm::vec3(0.5f));
+  SetPostsEnabled(true);
+  const bool across = arm->Crosses(Object());
+  if (across) SetPostsEnabled(false);
+  GetTransform().SetLocalScale(carried);
+  return across;
+}
+
+void AnchorPoint::SetPostsEnabled(bool on) {
+  for (const Ref<Collider>& c : posts_)
+    if (c) c->SetEnabled(on);
+}
+
 void AnchorPoint::Drop() {
   isDragActive = false;
   SetVelocity({0, 0});
   if (!isOverGameArea) return;  // stays where it fell, to be picked up again
+  if (AcrossTheArm()) {
+    // A post that appeared across the arm would hold it from the wrong side: the
+    // anchor goes back to where it was picked up, to be placed somewhere clear.
+    GetEngine().GetLog().Info("AnchorPoint: dropped across the arm; it goes back");
+    GetEngine().Tweens().Move(&Object(), glm::vec3(pickedUpAt_, GetTransform().Position().z), kReturnTime);
+    return;
+  }
   isPlaced = true;
   bounceSequence.Kill();
   GetTransform().SetLocalScale(glm::vec3(0.5f));

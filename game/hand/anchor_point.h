@@ -6,7 +6,9 @@
 // finger with a physics velocity. Dropped over the game area (the lower half of
 // the view, the object tagged "GameArea") it stays there for the rest of the
 // level at half size and play resumes; dropped anywhere else it waits to be
-// picked up again.
+// picked up again. Dropped across the arm (its post would stand on the arm and
+// hold it from the far side) it is refused: it flies back to where it was picked
+// up and waits to be placed somewhere clear.
 //
 // What it does in play comes from its resource (Prefabs/Gadgets/AnchorPoint): a
 // round post on the wall layer, so the arm can be wound round it to keep the arm
@@ -22,11 +24,14 @@
 
 #include <glm/vec2.hpp>
 
+#include <vector>
+
 namespace yoink {
 
 class Rigidbody2D;
 class LevelContent;
 class DragHand;
+class Collider;
 
 class AnchorPoint : public Component {
   YOINK_COMPONENT(AnchorPoint)
@@ -57,6 +62,12 @@ class AnchorPoint : public Component {
  private:
   LevelContent* Level() const;
   void SetVelocity(glm::vec2 v);
+  // Whether its post, at its placed size, would stand on the hand's arm.
+  bool AcrossTheArm();
+  void SetPostsEnabled(bool on);
+
+  glm::vec2 pickedUpAt_{0.0f};
+  std::vector<Ref<Collider>> posts_;    // its solid plane colliders
 };
 
 }  // namespace yoink

@@ -102,6 +102,12 @@ void DragHand::Start() {
     }
     if (!ObjectHint) ObjectHint = Lvme->ObjHint;
     if (!Tutorial) Tutorial = Lvme->Tutorial;
+    // The label over the prize: the level's own, else its speech bubble showing
+    // what to take, so that its timer runs in every level.
+    if (!sttTarget) sttTarget = Lvme->stt;
+    if (!sttTarget) {
+      if (Transform* t = Lvme->GetTransform().Find("Bubble")) sttTarget = &t->Owner();
+    }
   }
   if (!Lvme) GetEngine().GetLog().Warning("DragHand on \"{}\": no LevelContent above it; the hand plays unblocked",
                                        Object().Name());
@@ -223,7 +229,9 @@ void DragHand::OnTriggerEnter(const Contact& c) {
       if (!trap || trap->targetTrue) HideHint();
     }
   }
-  if (MoveAgain && IsTrapTag(*other)) TouchTrap(*other, Flat(GetTransform().Position()), false);
+  // A trap passed over between two physics steps says where the hand met it.
+  if (MoveAgain && IsTrapTag(*other))
+    TouchTrap(*other, Flat(c.pointCount > 0 ? c.points[0] : GetTransform().Position()), false);
 }
 
 void DragHand::OnTriggerExit(const Contact& c) {

@@ -14,7 +14,8 @@
 // pointer is up), `posBoc` (the grip point), `layerTrap`. When the level does
 // not wire them, `Lvme` is the LevelContent above the hand, `target` the first
 // direct child of the level root named "target", `ObjectHint` and `Tutorial` the
-// level's own.
+// level's own, and `sttTarget` the level's label (`LevelContent.stt`), else its
+// speech bubble (the root's child "Bubble").
 //
 // The prize is that one object. Other objects named "target" (the fruit a
 // collector basket must sweep up on its way back) are not grabbed, and passing

@@ -31,6 +31,7 @@ void ManagerLight::Describe(TypeBuilder<ManagerLight>& t) {
       .Field("hand", &ManagerLight::hand)
       .Field("gioihan", &ManagerLight::gioihan)
       .Field("layer", &ManagerLight::layer)
+      .Field("crossingHalfWidth", &ManagerLight::crossingHalfWidth)
       .Method("Duyet", &ManagerLight::Duyet)
       .Method("CheckEffect", &ManagerLight::CheckEffect);
 }
@@ -66,14 +67,25 @@ void ManagerLight::Update() {
       isMaxPoint = chekGioiHan = false;
     } else if (n <= gioihan + kWarningBand) {
       chekGioiHan = isMaxPoint = true;
-      if (hand && hand->meshHand)
-        hand->meshHand->SetMaterialColor(Color{static_cast<float>(n - gioihan) / kWarningBand, 0, 0, 1});
+      if (hand && hand->meshHand) {
+        // From the arm's own colour at the limit to full red at the end of the band.
+        const float f = static_cast<float>(n - gioihan) / kWarningBand;
+        const Color& rest = hand->mautay;
+        const Color red{1, 0, 0, 1};
+        hand->meshHand->SetMaterialColor(Color{rest.r + (red.r - rest.r) * f, rest.g + (red.g - rest.g) * f,
+                                               rest.b + (red.b - rest.b) * f, 1});
+      }
     } else {
       SnapBack();
     }
-    if (n > chidSave) Duyet();
     chidSave = n;
   }
+  // Every piece added since the last frame is registered (and so tested for traps),
+  // not only the newest: a fast drag adds several in one frame. New pieces are at
+  // the end of the arm.
+  int first = n;
+  while (first > 0 && !Registered(PieceAt(first - 1))) --first;
+  for (int i = first; i < n; ++i) Register(PieceAt(i));
   CheckEffect();
 }
 
@@ -93,8 +105,18 @@ void ManagerLight::RestColor() {
 
 void ManagerLight::Duyet() {
   const int n = PieceCount();
-  RopePiece* piece = n > 0 ? PieceAt(n - 1) : nullptr;
-  if (!piece) return;
+  Register(n > 0 ? PieceAt(n - 1) : nullptr);
+}
+
+bool ManagerLight::Registered(const RopePiece* piece) const {
+  if (!piece) return true;
+  for (const Ref<RopePiece>& seen : piceSave)
+    if (seen.Get() == piece) return true;
+  return false;
+}
+
+void ManagerLight::Register(RopePiece* piece) {
+  if (Registered(piece)) return;
   piceSave.emplace_back(piece);
   GameObject* on = piece->Front().WoundOn().Get();
   GameObject* anchor = on ? on->Parent() : nullptr;
@@ -128,7 +150,9 @@ void ManagerLight::CheckEffect() {
     glm::vec3 a = piece->Front().Position(), b = piece->Back().Position();
     a.z = b.z = 0;
     if (glm::length(glm::vec2(a - b)) <= kStraightEnough) continue;
-    auto hit = physics->Linecast(a, b, layer);
+    // As wide as the arm is drawn: a trap that visibly cuts into the arm crosses it.
+    const float half = ArmHalfWidth();
+    auto hit = half > 0 ? physics->CircleLinecast(a, b, half, layer) : physics->Linecast(a, b, layer);
     if (!hit) continue;
     GameObject* trap = hit->object.Get();
     if (trap && trap->CompareTag("Player2") && level) level->modelClose = true;
@@ -147,6 +171,12 @@ void ManagerLight::CheckEffect() {
     }
     return;
   }
+}
+
+float ManagerLight::ArmHalfWidth() const {
+  if (crossingHalfWidth >= 0) return crossingHalfWidth;
+  if (hand && hand->meshHand) return std::max(hand->meshHand->width * 0.5f, 0.0f);
+  return 0.0f;
 }
 
 // ---------------------------------------------------------------- InsOutline

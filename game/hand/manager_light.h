@@ -53,11 +53,18 @@ class ManagerLight : public Component {
   Ref<RopePiece> piceStart;
   bool isMaxPoint = false;                // the warning tint is on
   bool kt = false;
-  std::vector<Ref<RopePiece>> piceSave;   // every newest piece seen, oldest first
+  std::vector<Ref<RopePiece>> piceSave;   // every piece seen being added, oldest first
   uint32_t layer = 0;                     // the trap layer
+  // How far either side of a piece's centre line a trap crosses the arm; below
+  // zero (the default): half the width the arm is drawn with, so what loses is
+  // what the player sees touch.
+  float crossingHalfWidth = -1.0f;
 
   void Awake() override;
   void Update() override;
+  // Registers a piece of the arm (once): it is tested for traps from now on, and
+  // the anchor it is wound on is highlighted.
+  void Register(RopePiece* piece);
 
   // Registers the newest piece and its anchor.
   void Duyet();
@@ -72,6 +79,8 @@ class ManagerLight : public Component {
  private:
   void RestColor();
   void SnapBack();
+  bool Registered(const RopePiece* piece) const;
+  float ArmHalfWidth() const;
   RopePiece* PieceAt(int i) const;
 };
 

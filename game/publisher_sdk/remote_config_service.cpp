@@ -122,12 +122,17 @@ bool RemoteConfigService::ReadSourceFile(const std::string& path, std::string& t
 
 void RemoteConfigService::SetFetchSource(std::string path) { sourcePath_ = std::move(path); }
 
-void RemoteConfigService::SetFetchValues(nlohmann::json values) {
+void RemoteConfigService::SetFetchValues(const nlohmann::json& values) {
+  // Fetched values are copied on every fetch and activation; copying recurses.
+  if (JsonNestsDeeperThan(values)) {
+    log_.Warning("Remote config: scripted values nest deeper than {} levels; ignored", kMaxJsonDepth);
+    return;
+  }
   if (!values.is_object()) {
     log_.Warning("Remote config: scripted values {} are not an object of key: value; ignored", Shown(values));
     return;
   }
-  scripted_ = std::move(values);
+  scripted_ = values;
 }
 
 void RemoteConfigService::SetDefaults(RemoteDefaults defaults, RemoteTaskDone done) {

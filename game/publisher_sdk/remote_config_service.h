@@ -74,7 +74,7 @@ class RemoteConfigService {
   // Where fetches read from: a JSON file of key: value (empty: no file), and values
   // laid over the file's (scenario scripts). Take effect at the next fetch.
   void SetFetchSource(std::string path);
-  void SetFetchValues(nlohmann::json values);
+  void SetFetchValues(const nlohmann::json& values);
 
   void SetDefaults(RemoteDefaults defaults, RemoteTaskDone done = {});
   // Reads the source, unless the last successful fetch is younger than

@@ -133,7 +133,10 @@ void DailyRewardPopup::ClaimReward() {
 
 void DailyRewardPopup::OnClose() {
   SetInt(datePrefKey, GetEngine().GetClock().Now().day);
-  if (blockedLevel_) blockedLevel_->BlockLv = false;
+  // The gift box, opened under the calendar meanwhile, keeps the level held for itself.
+  UIController* ui = UIController::instance;
+  const bool giftOpen = ui && ui->dailyVipRewardPopup && ui->dailyVipRewardPopup->ActiveInHierarchy();
+  if (blockedLevel_ && !giftOpen) blockedLevel_->BlockLv = false;
   blockedLevel_ = {};
   if (UIController::instance) UIController::instance->FadeOutPanel();
   if (container) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/core/json_limits.h"
 #include "engine/scenario/scenario_commands.h"
 #include "engine/scenario/scenario_run.h"
 #include "engine/scenario/value_compare.h"
@@ -160,6 +161,9 @@ void AddGameCommands(ScenarioCommands& c) {
   c.Add("remote", "remote KEY JSON-VALUE", [](const Args& a) -> Step {
     a.Expect(2, 2);
     std::string key = a[0];
+    // A value nested this deep would overflow the stack of whatever copies it.
+    if (JsonTextTooDeepAt(a[1]))
+      throw ScenarioError(fmt::format("a value nested at most {} deep", kMaxJsonDepth), "a deeper one");
     nlohmann::json v = nlohmann::json::parse(a[1], nullptr, false);
     if (v.is_discarded())
       throw ScenarioError("a JSON value for KEY " + key + " (1, \"text\" in single quotes, true)", Quoted(a[1]));

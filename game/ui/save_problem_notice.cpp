@@ -29,7 +29,7 @@ void SaveProblemNotice::Update() {
   scene.BeginConstruction();
   GameObject* root = MakeCanvas(scene, "SaveProblemNotice", kSortingOrder);
   // Built like a panel, but nothing in it takes the pointer: the buttons under it still work.
-  const Place place = At({0, -150}, {980, 130}, {0.5f, 1.0f});
+  const Place place = At({0, -330}, {980, 120}, {0.5f, 1.0f});  // just under the HUD's top row
   MakeBlock(scene, root, "StripShadow", Place{place.anchor, place.offset + glm::vec2(0, -18), place.size + 2 * kOutline}, kShadow, false);
   MakeBlock(scene, root, "StripOutline", Place{place.anchor, place.offset, place.size + 2 * kOutline}, kPlum, false);
   GameObject* strip = MakeBlock(scene, root, "Strip", place, kYellow, false);

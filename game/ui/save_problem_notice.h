@@ -1,7 +1,8 @@
 #pragma once
 // Tells the player, once a launch, that their progress is not being saved: the
 // profile is read-only or held by another copy of the game, or a save failed (a
-// full disk). A strip at the top of the screen for a few seconds; the game plays on.
+// full disk). A strip near the top of the screen for a few seconds, under the HUD's
+// buttons and taking no touches; the game plays on.
 // Lives in the main scene; it watches the preference store each frame.
 
 #include "engine/core/component.h"

@@ -321,13 +321,16 @@ void UIController::ShowPrivacyPolicyPopup() { OpenPopup(privacyPolicyPopup, "pri
 void UIController::SkipLevels() {
   // Offered on the win popup, where the level number has already moved on past
   // the level just won: the skip moves it ten further, never past the last level.
+  // In the dark series (a skip the publisher asks for) the level number is a
+  // dark one: the classic progress moves on from the saved classic level.
   GameController* game = GameController::instance;
-  const int base = game ? game->currentLevelID : SectionSettings::CurrentLevel();
+  const bool dark = SectionSettings::DarkModeEnabled();
+  const int base = game && !dark ? game->currentLevelID : SectionSettings::CurrentLevel();
   const int target = std::clamp(base + kSkippedLevels, 0, SectionSettings::TotalLevel());
   SectionSettings::SetCurrentLevel(target);
   // Skipping from an older level never closes levels already open.
   SectionSettings::SetLastLevel(std::max(SectionSettings::LastLevel(), target));
-  if (game) {
+  if (game && !dark) {
     game->currentLevelID = target;
     // Landing on the last level, which is still to be played: Next plays it.
     if (target == SectionSettings::TotalLevel()) game->playBeforeLastLevel = true;

@@ -58,7 +58,8 @@ void WinPopup::OnOpen() {
 void WinPopup::AfterFirstSecond() {
   GameController* gc = GameController::instance;
   const int version = GameConfig::inst ? GameConfig::inst->balancingVersion : 0;
-  if (gc && (version == 1 || version == 3)) {
+  // The skip offer counts classic wins: the dark series has no ten-level skip.
+  if (gc && (version == 1 || version == 3) && !SectionSettings::DarkModeEnabled()) {
     ++gc->succeededLvlsInARow;
     const std::string last = std::to_string(SectionSettings::LastLevel());
     if (last.back() == '0' && gc->succeededLvlsInARow >= 5) {

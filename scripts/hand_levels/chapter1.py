@@ -9,7 +9,7 @@ def lv41():
     # Gentle start: the cookie jar stands low on the left, the hand waits on the right;
     # a flame on the floor asks for one swing round the post.
     s = Scene(41, "home")
-    s.hand = (2.6, -6.5)
+    s.hand = (1.6, -6.5)
     s.table(-3.0, -2.6)
     s.target("cookie", -3.0, -2.0)
     s.flame(-0.6, -3.6)
@@ -69,7 +69,7 @@ def lv45():
     s.snow_gun(-4.8, 0.4)
     s.post(3.0, 2.2)
     s.target("gem", -1.6, 3.8)
-    s.glow(-1.6, 3.8)
+    s.glow(3.6, 4.2)
     s.character("bird", 3.6, 4.2, bubble=(2.3, 5.5))
     s.prop("flowerpot", 2.2, -7.6)
     s.anchor = (2.6, -3.0)
@@ -121,15 +121,16 @@ def lv48():
 
 
 def lv49(delay=1.0):
-    # The key lies in the lamp's light: wait for the dark, reach in round the post,
-    # and be home before it lights again.
+    # The key lies just under the lamp's light: round the post and under the cone,
+    # or wait for the dark.
     s = Scene(49, "night")
     s.lamp(3.0, 5.0, rotation=0, delay=delay)
-    s.spikes(2.0, -2.4)
-    s.post(-0.2, -1.0)
-    s.target("key", 3.0, 0.0)
+    s.spikes(1.4, -4.4)
+    s.post(-0.6, -1.8)
+    s.target("key", 3.4, -3.0)
     s.character("cat", -3.4, 2.6, bubble=(-2.1, 4.5))
     s.anchor = (-2.6, -3.6)
+    s.hint = [(0, -6.0), (-1.4, -2.4), (-1.3, -0.9), (0.0, -0.8), (1.6, -2.3), (3.4, -3.0)]
     return s
 
 
@@ -155,23 +156,24 @@ def lv51(d=0.8):
     s.spikes(0.4, 1.3)
     s.post(4.4, 1.4)
     s.target("gem", 0.8, 3.6)
-    s.glow(0.8, 3.6)
+    s.glow(-3.4, 3.4)
     s.character("bird", -3.4, 3.4, bubble=(-2.0, 5.0))
     s.anchor = (3.0, -3.6)
     s.hint = [(0, -6.0), (4.2, -2.6), (5.0, 1.4), (4.2, 2.6), (0.8, 3.6)]
     return s
 
 
-def lv52(car=-7.0):
-    # A road across the garden and bombs on its verge: cross behind the car,
-    # round the post, never over the bombs.
+def lv52(car=-12.0, posx=12.0, hold=1.5):
+    # A road runs just under the cake, bombs line the verge below it: go up beside the
+    # post, cross behind the fast car, and be home before it comes round again.
     s = Scene(52, "garden")
-    s.road(-0.6, car_start=car)
-    s.bombs(-4.4, 2.0, 4)
-    s.post(1.6, 2.0)
-    s.target("cake", -2.6, 4.2)
-    s.character("kid", 3.4, 3.0, facing_left=True, bubble=(2.1, 5.1))
+    s.road(2.6, car_start=car, posx=posx)
+    s.bombs(-4.4, 1.0, 4)
+    s.post(1.6, 1.0)
+    s.spikes(3.6, -1.6)
+    s.target("cake", -2.6, 4.6)
     s.anchor = (-2.6, -3.8)
+    s.hint = [(0, -6.0), (1.7, -1.3, f"P1 wait {hold}" if hold else "P1"), (2.75, 1.0), (1.9, 2.1), (-2.6, 4.6)]
     return s
 
 
@@ -181,25 +183,25 @@ def lv53():
     s = Scene(53, "home")
     s.post(-2.4, -2.2)
     s.post(2.4, 1.6)
-    s.spikes(-0.2, -3.0)
-    s.collector(0.2, 4.2, [(-0.4, -0.6), (1.6, 2.8)])
+    s.spikes(0.6, -3.0)
+    s.collector(0.2, 4.2, [(-1.1, -0.85), (1.2, 0.5)])
     s.character("cat", -3.4, 2.2, bubble=(-2.1, 4.1))
     s.anchor = (2.6, -3.6)
-    s.hint = [(0, -6.0), (-3.4, -2.6), (-3.0, -1.0), (0.0, 0.0), (3.4, 1.0), (3.3, 2.4), (1.6, 2.8), (0.2, 4.2)]
+    s.hint = [(0, -6.0), (-3.4, -2.6), (-3.0, -1.0), (0.0, -0.2), (3.4, 1.0), (3.3, 2.4), (1.6, 3.2), (0.2, 4.2)]
     return s
 
 
-def lv54(start=3.0, duration=2.5):
-    # The camera watches the gap in the wall; a puff of smoke blinds it now and then.
-    # A glove waits on the far side of the gap.
+def lv54(start=1.5, duration=4.0):
+    # The camera watches the top of the room; a puff of smoke blinds it for a while.
+    # Below, spikes bar the straight way and a post gives the arm its turn.
     s = Scene(54, "workshop")
-    s.camera(-4.9, 0.6)
-    s.smoke(-1.2, 0.7, ["Camera"], start=start, duration=duration)
-    s.wall(3.45, 0.6)
-    s.glove(4.6, 3.2)
-    s.post(-2.4, -2.6)
-    s.target("gem", 0.4, 4.0)
-    s.character("dog", -3.0, 2.9)
+    s.camera(-4.9, 3.0)
+    s.smoke(-1.6, 3.1, ["Camera"], start=start, duration=duration)
+    s.wall(3.45, 3.0)
+    s.post(-2.2, -1.6)
+    s.spikes(0.4, -1.6)
+    s.target("gem", 0.4, 4.6)
+    s.character("dog", 3.6, 3.65, bubble=(2.2, 5.3))
     s.anchor = (2.6, -3.6)
     return s
 
@@ -220,14 +222,14 @@ def lv55():
 def lv56():
     # Breather: the bird's key lies low under a shelf; the hand starts on the left.
     s = Scene(56, "home")
-    s.hand = (-2.6, -6.5)
+    s.hand = (-1.6, -6.5)
     s.wall(2.6, -0.6)
     s.flame(1.2, -3.4)
     s.target("key", 3.2, -1.8)
     s.character("bird", 3.0, 0.5, bubble=(1.6, 1.9))
     s.prop("flowerpot", 1.8, -7.6)
     s.anchor = (-1.0, -3.6)
-    s.hint = [(-2.6, -6.0), (-0.4, -1.4), (0.3, 0.3), (4.95, 0.3), (4.95, -1.6), (3.2, -1.8)]
+    s.hint = [(-1.6, -6.0), (-0.4, -1.4), (0.3, 0.3), (4.95, 0.3), (4.95, -1.6), (3.2, -1.8)]
     return s
 
 
@@ -239,6 +241,7 @@ def lv57():
     s.post(2.8, -0.4)
     s.block(-3.2, 1.8)
     s.target("cake", -0.6, 3.2)
+    s.character("kid", -3.2, 2.55, bubble=(-1.8, 5.3))
     s.anchor = (2.6, -3.6)
     return s
 
@@ -256,37 +259,39 @@ def lv58():
     return s
 
 
-def lv59(up=2.5, down=1.0, saw=1.0):
-    # Two doors, one above the other, on different clocks; a saw runs between them.
+def lv59(up=5.0, down=1.2, up2=1.2, down2=1.2):
+    # Two doors in one wall, on two clocks: the left stays open long, the right
+    # snaps open and shut. The middle of the wall bars the straight way.
     s = Scene(59, "workshop")
-    s.wall(-3.05, -2.6)
-    s.door(0.0, -2.6, up=up, down=down)
-    s.wall(3.05, -2.6)
-    s.rail_saw(0.0, 2.8, -3.4, 3.4, speed=saw)
-    s.post(-3.6, 0.6)
-    s.target("key", 2.6, 4.6)
-    s.anchor = (-2.6, -4.2)
+    s.wall(-4.1, 1.4, scale=[0.67, 1])
+    s.door(-2.0, 1.4, up=up, down=down)
+    s.wall(0.0, 1.4, scale=[0.62, 1])
+    s.door(2.0, 1.4, up=up2, down=down2)
+    s.wall(4.1, 1.4, scale=[0.67, 1])
+    s.post(-3.4, -2.0)
+    s.target("key", 0.0, 4.0)
+    s.anchor = (2.6, -4.2)
     return s
 
 
 def lv60():
-    # Set piece: the kid is stuck on a shelf in the middle of the room, between a lamp,
-    # a row of bombs and the glove; the owl's tripwire guards the top.
+    # Set piece: the kid is stuck on a shelf in the middle of the room. Bring the cake
+    # down from the top left: past the bombs, the glove, round the post and over the
+    # end of the owl's tripwire.
     s = Scene(60, "night")
-    s.siren_owl((4.4, 5.0), (-4.2, 4.8))
-    s.wall(0.0, 0.4, scale=[0.8, 1])
-    s.bombs(-4.4, -2.2, 3)
-    s.lamp(5.0, -2.4, rotation=-90, delay=2.0)
-    s.post(-3.8, 0.4)
-    s.post(3.8, 0.4)
-    s.tripwire(0.4, 2.6)
-    s.target("gem", 0.4, 4.2)
-    s.anchor = (0.0, -4.0)
+    s.siren_owl((4.4, 5.0), (4.2, -3.8))
+    s.wall(0.6, 0.2, scale=[0.8, 1])
+    s.bombs(-4.4, -2.6, 3)
+    s.post(-0.6, -2.6)
+    s.post(3.8, 2.0)
+    s.tripwire(-2.4, 2.9, scale=[0.85, 1])
+    s.glove(4.6, -1.0)
+    s.target("cake", -3.0, 5.0)
+    s.character("kid", 0.6, 0.55, bubble=(2.1, 2.2))
+    s.anchor = (2.0, -4.0)
+    s.hint = [(0, -6.0), (0.4, -4.0), (0.4, -1.6), (-1.6, -1.0), (-1.6, 1.2), (3.0, 1.2), (4.5, 1.3),
+              (4.7, 2.6), (3.6, 3.3), (-3.0, 5.0)]
     return s
 
 
-# Laid out, but not yet won both by the bot and by a player dragging the hint at once
-# (their clocks start apart): 52 (car), 53 (collector), 54 (camera and smoke), 59 (doors),
-# 60 (set piece). Those slots keep their generated levels until these are finished.
-UNFINISHED = {52, 53, 54, 59, 60}
-LEVELS = {n: globals()[f"lv{n}"] for n in range(41, 61) if f"lv{n}" in globals() and n not in UNFINISHED}
+LEVELS = {n: globals()[f"lv{n}"] for n in range(41, 61)}

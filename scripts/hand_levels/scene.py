@@ -204,11 +204,12 @@ class Scene:
             "": {"Cuasobang67": {"hand": "/HandRig/Hand", "loa": "/Sound"}},
             "Broken": {"GoiAmThuaThree": {"amthanh": "/Sound"}}})
 
-    def tripwire(self, x, y):
+    def tripwire(self, x, y, scale=None):
         """The owl's laser: crossing it sets off the siren and wakes the owl."""
         if "Siren" not in self.names:
             raise ValueError("add the siren first")
-        return self.prefab("Prefabs/Gadgets/Laser", "Tripwire", (x, y), overrides={"Beam": {"Lazelv13": {"DenBao": "/Siren"}}})
+        return self.prefab("Prefabs/Gadgets/Laser", "Tripwire", (x, y), scale=scale,
+                           overrides={"Beam": {"Lazelv13": {"DenBao": "/Siren"}}})
 
     def siren_owl(self, siren, owl):
         self.prefab("Prefabs/Gadgets/Siren", "Siren", siren)

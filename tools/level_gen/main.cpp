@@ -11,6 +11,7 @@
 //
 // See docs/levels.md.
 
+#include "engine/resources/resources.h"
 #include "game/bot/bot.h"
 #include "tools/level_gen/content_files.h"
 #include "tools/level_gen/generator.h"
@@ -585,7 +586,7 @@ int main(int argc, char** argv) {
       } else {
         std::string text;
         if (!ReadWholeFile(checkFile, text)) throw std::runtime_error(checkFile + ": cannot be read");
-        doc = json::parse(text);
+        doc = Resources::ParseJson(text, checkFile);
       }
       int faults = 0;
       for (const LayoutFault& f : LayoutFaults(ReadPictures(doc, checkFile, dir))) {
@@ -607,7 +608,7 @@ int main(int argc, char** argv) {
     if (*solve) {
       std::string text;
       if (!ReadWholeFile(levelFile, text)) throw std::runtime_error(levelFile + ": cannot be read");
-      json doc = json::parse(text);
+      json doc = Resources::ParseJson(text, levelFile);  // bounded: refuses files nested too deep
       SolveOptions so;
       so.contentDir = contentDir;
       SolveResult r = Solve(doc, levelFile, so);
@@ -635,7 +636,7 @@ int main(int argc, char** argv) {
         }
         SolveOptions so;
         so.contentDir = contentDir;
-        json doc = json::parse(text);
+        json doc = Resources::ParseJson(text, file);
         SolveResult r = Solve(doc, file, so);
         if (made.count(n)) {
           // A generated level: measured again by the solver as it is now; one it

@@ -317,7 +317,7 @@ ValidateReport Validate(const ValidateOptions& given, std::ostream* log) {
       std::string text;
       try {
         if (!ReadWholeFile(file, text)) throw std::runtime_error("cannot be read");
-        doc = json::parse(text);
+        doc = Resources::ParseJson(text, file);  // bounded: refuses files nested too deep
       } catch (const std::exception& e) {
         Fault(rep, "load", fmt::format("{}: {}", r.path, e.what()));
         continue;

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace yoink {
@@ -102,6 +103,43 @@ TEST_F(PhysicsPlane, VelocityDrivenBodyStopsAtWallAndSlidesAlongIt) {
   auto& wallLog = *wall->Object().GetComponent<ContactLog>();
   ASSERT_EQ(wallLog.Summary(), "hit:Ball");
   EXPECT_NEAR(wallLog.entries[0].contact.normal.x, 1.0f, 1e-3f);
+}
+
+// A fast body skips over thin triggers between two steps; each one it passed
+// still gets its enter and exit, in the order the body met them, and the one it
+// ends inside gets its enter after them.
+TEST_F(PhysicsPlane, AFastBodyFiresEveryTriggerItCrossesBetweenStepsInOrder) {
+  std::vector<std::string> journal;
+  for (auto [name, x, w] : {std::tuple{"WireC", 1.3f, 0.2f}, {"WireA", 0.6f, 0.3f}, {"WireB", 1.0f, 0.1f},
+                            {"Pad", 1.9f, 0.5f}}) {
+    BoxCollider* t = Box<BoxCollider>(name, {x, 0.0f}, {w, 3.0f}, 0, true);
+    t->Object().AddComponent<ContactLog>()->journal = &journal;
+  }
+  GameObject* ball = Ball({0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, 0.3f);
+  ball->GetComponent<ContactLog>()->journal = &journal;
+  Steps(1);
+  ASSERT_TRUE(journal.empty());
+  // 1.9 units in one 0.02 s step: past three wires and into the pad.
+  ball->GetComponent<Driver>()->velocity = {95.0f, 0.0f, 0.0f};
+  Steps(1);
+  ball->GetComponent<Driver>()->velocity = {0.0f, 0.0f, 0.0f};
+  Steps(1);
+  ASSERT_NEAR(ball->GetTransform().Position().x, 1.9f, 0.05f);
+  const std::vector<std::string> want = {
+      "Ball.enter:WireA", "WireA.enter:Ball", "Ball.exit:WireA", "WireA.exit:Ball",
+      "Ball.enter:WireB", "WireB.enter:Ball", "Ball.exit:WireB", "WireB.exit:Ball",
+      "Ball.enter:WireC", "WireC.enter:Ball", "Ball.exit:WireC", "WireC.exit:Ball",
+      "Ball.enter:Pad",   "Pad.enter:Ball"};
+  std::vector<std::string> sorted = journal;
+  // The two sides of one event may come either way round; the events themselves in order.
+  for (size_t i = 0; i + 1 < sorted.size(); i += 2)
+    if (sorted[i].rfind("Ball.", 0) != 0) std::swap(sorted[i], sorted[i + 1]);
+  EXPECT_EQ(sorted, want);
+  // The enter of a wire passed through says where the body met it.
+  const auto& log = ball->GetComponent<ContactLog>()->entries;
+  ASSERT_FALSE(log.empty());
+  ASSERT_EQ(log[0].contact.pointCount, 1);
+  EXPECT_NEAR(log[0].contact.points[0].x, 0.45f, 0.02f);
 }
 
 TEST_F(PhysicsPlane, PassingThroughATriggerEntersAndExitsOnceOnBothSides) {

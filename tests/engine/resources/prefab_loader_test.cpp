@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 namespace yoink {
 namespace {
 
@@ -191,9 +195,75 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"OverrideDanglingReference", R"({"name": "A", "children": [{"prefab": "Prefabs/Post", "name": "P", "overrides": {"": {"Probe": {"other": "/Nope"}}}}]})",
                 "test.json: A/P.Probe.other: reference \"/Nope\" points at no object"},
         BadCase{"NameNotText", R"({"name": "A", "children": [{"name": "B"}, {"name": 3}]})", "test.json: A/?.name: expected a string, found 3"},
+        BadCase{"ReferenceWithEmptyName", R"({"name": "A", "components": [{"type": "Probe", "other": "/Kid//Body"}], "children": [{"name": "Kid", "children": [{"name": "Body"}]}]})",
+                "test.json: A.Probe.other: reference \"/Kid//Body\" has an empty name between two \"/\""},
+        BadCase{"ReferenceEndingInSlash", R"({"name": "A", "components": [{"type": "Probe", "other": "./Kid/"}], "children": [{"name": "Kid"}]})",
+                "test.json: A.Probe.other: reference \"./Kid/\" ends with \"/\""},
+        BadCase{"OverridePathFromRoot", R"({"name": "A", "children": [{"prefab": "Prefabs/Post", "overrides": {"/Cap": {"Probe": {"speed": 1}}}}]})",
+                "test.json: A/Post.overrides: override path \"/Cap\" starts with \"/\" (paths are relative to the instance: \"A/B\")"},
+        BadCase{"OverridePathEndingInSlash", R"({"name": "A", "children": [{"prefab": "Prefabs/Post", "overrides": {"Cap/": {"Probe": {"speed": 1}}}}]})",
+                "test.json: A/Post.overrides: override path \"Cap/\" ends with \"/\" (paths are relative to the instance: \"A/B\")"},
+        BadCase{"VectorObjectWithUnknownKey", R"({"name": "A", "components": [{"type": "Probe", "offset": {"x": 1, "Y": 2}}]})",
+                "test.json: A.Probe.offset: unknown key \"Y\" in a vector (keys x, y, z)"},
+        BadCase{"NumberBeyondADouble", R"({"name": "A", "components": [{"type": "Probe", "speed": 1e400}]})",
+                "test.json: number overflow parsing '1e400'"},
         BadCase{"ErrorAfterNestedInstance", R"({"name": "A", "children": [{"prefab": "Prefabs/Post", "children": [{"name": "C", "layer": -1}]}]})",
                 "test.json: A/Post/C.layer: layer -1 is outside 0..31"}),
     [](const ::testing::TestParamInfo<BadCase>& i) { return std::string(i.param.name); });
+
+// Documents far deeper than any level, as a hostile or broken file would be: each
+// is refused whole with a message instead of exhausting the stack.
+TEST_F(PrefabLoaderTest, DeeplyNestedDocumentsAreRefusedWhole) {
+  using nlohmann::json;
+  auto nestedChildren = [](int depth) {
+    json node = {{"name", "N"}};
+    for (int i = 0; i < depth; ++i) node = json{{"name", "N"}, {"children", json::array({std::move(node)})}};
+    return node;
+  };
+  auto nestedArrays = [](int depth) {
+    json v = 1;
+    for (int i = 0; i < depth; ++i) v = json::array({std::move(v)});
+    return v;
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> load;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"30000 nested children in memory", [&] { engine.GetResources().InstantiateJson(nestedChildren(30'000), "deep.json"); },
+       "deep.json: N" + [] { std::string p; for (int i = 0; i < 99; ++i) p += "/N"; return p; }() +
+           ": objects nested deeper than 100 levels"},
+      {"100000 nested arrays in a field, in memory",
+       [&] {
+         json doc = {{"name", "A"}, {"components", json::array({json{{"type", "Probe"}, {"speed", nestedArrays(100'000)}}})}};
+         engine.GetResources().InstantiateJson(doc, "field.json");
+       },
+       "field.json: A.Probe.speed: expected a number, found array [[[... (nested deeper than 32)"},
+      {"100000 nested arrays as text", [&] { Load(std::string(100'000, '[') + std::string(100'000, ']')); },
+       "test.json: line 1, column 257: nested deeper than 256 levels"},
+      {"30000 nested children as text",
+       [&] {
+         std::string text;
+         for (int i = 0; i < 30'000; ++i) text += R"({"name": "N", "children": [)";
+         text += "{}";
+         for (int i = 0; i < 30'000; ++i) text += "]}";
+         Load(text);
+       },
+       "test.json: line 1, column 3457: nested deeper than 256 levels"},
+  };
+  for (const Case& c : cases) {
+    const size_t before = engine.GetScene().ObjectCount();
+    try {
+      c.load();
+      ADD_FAILURE() << c.name << ": loaded";
+    } catch (const LoadError& e) {
+      EXPECT_EQ(std::string(e.what()), c.message) << c.name;
+    }
+    EXPECT_EQ(engine.GetScene().ObjectCount(), before) << c.name;
+    EXPECT_EQ(gAwakes, 0) << c.name;
+  }
+}
 
 TEST(ResourcePath, OnlyPlainSegmentsMakeAPath) {
   for (const char* ok : {"Level/lv12", "BonusLevels/Maze/lv2", "a", "A_b-9"}) EXPECT_TRUE(IsValidResourcePath(ok)) << ok;

@@ -163,20 +163,19 @@ TEST_F(RopeWrap, BoxCornerAddsOnePieceOnTheCornerPushedOutByTheRadius) {
   EXPECT_EQ(rope_->Piece(0)->Back().WoundOn().Get(), box);
 }
 
-TEST_F(RopeWrap, LetsGoOnlyOnceTheWristIsPastTheSlack) {
+TEST_F(RopeWrap, LetsGoTheMomentTheBendOpensPastStraightAndWrapsAgainOnTheWayBack) {
   Box({2, 1}, {1, 1});
   Drag({4, 3}, 10);
   ASSERT_EQ(rope_->PieceCount(), 2u);
   // The line from the root through the wrap point meets x = 4 at this height.
   glm::vec2 w(rope_->Points()[1]);
   float lineY = w.y / w.x * 4.0f;
-  Drag({4, lineY - 0.005f}, 10);  // past the line, within the slack: still wrapped
+  Drag({4, lineY + 0.005f}, 10);  // still turning round the corner
   EXPECT_EQ(rope_->PieceCount(), 2u);
-  MoveWrist({4, lineY + 0.005f});  // hovering back and forth changes nothing
-  MoveWrist({4, lineY - 0.01f});
-  EXPECT_EQ(rope_->PieceCount(), 2u);
-  MoveWrist({4, lineY - 0.1f});
+  MoveWrist({4, lineY - 0.005f});  // a hair past straight: let go at once, no slack
   EXPECT_EQ(rope_->PieceCount(), 1u);
+  MoveWrist({4, lineY + 0.05f});  // back round the corner: wound on it again
+  EXPECT_EQ(rope_->PieceCount(), 2u);
   ExpectConsistent(*rope_);
   Drag({4, 0}, 5);
   EXPECT_EQ(rope_->PieceCount(), 1u);

@@ -1,7 +1,7 @@
 // The shipped bonus levels (mazes, wrap-dots, the flame level) are won by
 // following their hint paths, and each wrap-dots level really draws its
-// picture on the way. With YOINK_SPECIAL_SHOTS set, each level's start and end
-// are written as pictures.
+// picture on the way. With YOINK_SPECIAL_SHOTS set to a folder, the bonus
+// levels' start and end are written there as pictures.
 
 #include "engine/render/sprite_renderer.h"
 #include "game/bonus_levels/snap_dots_level.h"
@@ -72,18 +72,7 @@ TEST(GadgetLevelContent, TheBotWinsEveryGadgetLevelByItsHintPath) {
   }
 }
 
-TEST(GadgetLevelContent, EachGadgetLevelLooksRightAtItsStartAndEnd) {
-  if (!special_test::ShotDir()) GTEST_SKIP() << "set YOINK_SPECIAL_SHOTS to a folder for the pictures";
-  for (int n = 21; n <= 30; ++n) {
-    SpecialPlay play("Level/lv" + std::to_string(n));
-    play.Shot("start");
-    play.TapFirst();
-    play.FollowHint();
-    play.Until([&] { return play.Hand()->Outcome() != DragHand::HandOutcome::None; }, 40.0f);
-    play.Frames(1.0f);
-    play.Shot("end");
-  }
-}
+// Their start, drag and win pictures: `level_gen shots --levels 21-30 --out DIR`.
 
 }  // namespace
 }  // namespace yoink

@@ -19,7 +19,13 @@ namespace yoink {
 namespace {
 
 // The levels of 41-100 that are made by hand (the other slots still hold generated levels).
-const std::vector<int> kHandMade = {41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 55, 56, 57, 58};
+std::vector<int> HandMade() {
+  std::vector<int> n;
+  for (int i = 41; i <= 80; ++i) n.push_back(i);
+  for (int i : {81, 82, 83, 84, 85, 86, 87, 89, 91, 92, 93, 94, 95, 98, 100}) n.push_back(i);
+  return n;
+}
+const std::vector<int> kHandMade = HandMade();
 
 std::string OpenLevel(int n) {
   const std::string id = std::to_string(n);

@@ -137,25 +137,38 @@ TEST_F(EventDispacherTest, AThrowingListenerStopsTheRestOfThatDispatch) {
 }
 
 TEST_F(EventDispacherTest, EditsFromOtherThreadsKeepTheTableWhole) {
+  // Four threads add and remove listeners of their own while a fifth dispatches.
+  // A listener that stays for the whole run must hear every dispatch (none is
+  // lost or doubled by an edit), and at the end only it is left.
   const std::string name = "Test_Threads";
-  std::atomic<int> heard{0};
+  std::atomic<int> keeperHeard{0};
+  Callback<int> keeper = [&](int) { ++keeperHeard; };
+  EventDispacher<int>::AddListener(name, keeper);
   std::atomic<bool> stop{false};
   std::vector<std::thread> editors;
   for (int t = 0; t < 4; ++t)
     editors.emplace_back([&] {
       for (int i = 0; i < 500; ++i) {
-        Callback<int> mine = [&](int) { ++heard; };
+        Callback<int> mine = [](int) {};
         EventDispacher<int>::AddListener(name, mine);
         EventDispacher<int>::RemoveListener(name, mine);
       }
     });
+  int dispatched = 0;
   std::thread dispatcher([&] {
-    while (!stop) EventDispacher<int>::Dispatch(name, 1);
+    while (!stop) {
+      EventDispacher<int>::Dispatch(name, 1);
+      ++dispatched;
+    }
   });
   for (auto& e : editors) e.join();
   stop = true;
   dispatcher.join();
-  EXPECT_FALSE(EventDispacher<int>::HasListeners(name));
+  EXPECT_GT(dispatched, 0);
+  EXPECT_EQ(keeperHeard.load(), dispatched);
+  EXPECT_TRUE(EventDispacher<int>::HasListeners(name)) << "the keeper is still there";
+  EventDispacher<int>::RemoveListener(name, keeper);
+  EXPECT_FALSE(EventDispacher<int>::HasListeners(name)) << "every other listener was removed";
 }
 
 }  // namespace

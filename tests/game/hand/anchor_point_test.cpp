@@ -70,6 +70,42 @@ TEST(AnchorPoint, ADropOutsideTheGameAreaWaitsAndADropInsidePlacesItAndFreesTheH
   EXPECT_NEAR(glm::length(a.At() - placed), 0.0f, 0.05f);
 }
 
+TEST(AnchorPoint, DroppedAcrossTheArmItGoesBackAndIsPlacedOnceClearOfIt) {
+  SpecialPlay play{"Level/lv21", "anchor-across"};
+  // The arm out straight first, from its root up to the hand.
+  play.PressOnHand();
+  play.MoveTo({2.5f, -3.0f, 0});
+  play.CatchUp();
+  play.Release();
+  Rope* rope = play.Find<Rope>();
+  ASSERT_NE(rope, nullptr);
+  ASSERT_EQ(rope->PieceCount(), 1u);
+  const glm::vec3 across = (rope->Points().front() + rope->Points().back()) * 0.5f;
+
+  GameObject* obj = play.E().GetResources().Instantiate("Prefabs/Gadgets/AnchorPoint");
+  obj->GetTransform().SetPosition({3.6f, 7.4f, 0});
+  auto* anchor = obj->GetComponent<AnchorPoint>();
+  anchor->Init();
+  play.Frames(0.1f);
+  auto dragTo = [&](glm::vec3 to) {
+    play.Press(anchor->GetTransform().Position());
+    play.MoveTo(to, 8.0f);
+    play.Frames(0.4f);
+    play.Release();
+    play.Frames(0.5f);
+  };
+  dragTo({across.x, across.y, 0});
+  EXPECT_FALSE(anchor->isPlaced) << "a post dropped on the arm is refused";
+  EXPECT_TRUE(play.Find<LevelContent>()->BlockLv);
+  EXPECT_NEAR(anchor->GetTransform().Position().x, 3.6f, 0.1f) << "it went back to where it was picked up";
+  EXPECT_NEAR(anchor->GetTransform().Position().y, 7.4f, 0.1f);
+  EXPECT_EQ(rope->PieceCount(), 1u) << "the arm is untouched";
+
+  dragTo({-2.5f, -3.0f, 0});  // clear of the arm
+  EXPECT_TRUE(anchor->isPlaced);
+  EXPECT_FALSE(play.Find<LevelContent>()->BlockLv);
+}
+
 TEST(AnchorPoint, OncePlacedTheArmWindsRoundIt) {
   AnchorOnLevel a;
   a.DragTo(a.At(), {-2.0f, -3.0f, 0});

@@ -48,7 +48,7 @@ class ArmLimit : public HandLevel {
 
 struct Band {
   int pieces;
-  float red;     // the tint's red, or -1 for the rest colour
+  float red;     // how far the tint has gone from the rest colour to red (0..1), or -1 for the rest colour
   bool snaps;
 };
 
@@ -71,16 +71,18 @@ TEST_P(ArmBands, TheArmReddensPastItsLimitAndSnapsBackPastTheBand) {
     EXPECT_EQ(c, hand_->mautay);
     EXPECT_FALSE(manager_->isMaxPoint);
   } else {
-    EXPECT_NEAR(c.r, b.red, 1e-4f);
-    EXPECT_EQ(c.g, 0.0f);
-    EXPECT_EQ(c.b, 0.0f);
+    // A blend from the arm's own colour towards red, never through black.
+    const Color rest = hand_->mautay;
+    EXPECT_NEAR(c.r, rest.r + (1.0f - rest.r) * b.red, 1e-4f);
+    EXPECT_NEAR(c.g, rest.g * (1.0f - b.red), 1e-4f);
+    EXPECT_NEAR(c.b, rest.b * (1.0f - b.red), 1e-4f);
     EXPECT_TRUE(manager_->chekGioiHan);
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Pieces, ArmBands,
-                         ::testing::Values(Band{70, -1, false}, Band{85, 0.5f, false}, Band{100, 1.0f, false},
-                                           Band{101, -1, true}));
+                         ::testing::Values(Band{70, -1, false}, Band{71, 1.0f / 30, false}, Band{85, 0.5f, false},
+                                           Band{100, 1.0f, false}, Band{101, -1, true}));
 
 TEST_F(ArmLimit, AnAnchorWoundInTheBandRaisesTheLimitAndUnwindingLowersItToNoLessThan70) {
   LoadWind();

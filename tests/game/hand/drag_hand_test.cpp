@@ -7,6 +7,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/rope/rope.h"
 #include "game/ui/ui_controller.h"
+#include "tests/game/bonus_levels/special_play.h"
 #include "tests/game/hand/hand_fixture.h"
 
 namespace yoink {
@@ -163,6 +164,37 @@ TEST_F(HandLevel, ATrapCrossingTheArmOnTheWayBackLosesWithTheImpactOnTheCrossing
   EXPECT_EQ(hand_->Outcome(), Outcome::Lost);
 }
 
+// What loses is what the player sees: a trap the drawn arm overlaps crosses it,
+// though it misses the arm's centre line; one clear of the drawn arm does not.
+TEST_F(HandLevel, ATrapTouchingTheDrawnArmCrossesIt) {
+  struct Case {
+    const char* name;
+    float gap;  // from the arm's centre line to the trap's near edge
+    bool loses;
+  };
+  const Case cases[] = {{"overlapping the drawn arm", 0.1f, true}, {"clear of it", 0.3f, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Load("HandBasic");
+    PressOnHand();
+    DragTo({0, -2.5f});
+    Settle();
+    const float armX = hand_->hand->Points().front().x;
+    GameObject* trap = S().CreateObject("Blade", level_);
+    trap->SetTag("Player");
+    trap->SetLayer(9);
+    trap->GetTransform().SetPosition({armX + c.gap + 0.1f, -4.5f, 0});
+    auto* box = trap->AddComponent<BoxCollider>();
+    box->size = {0.2f, 0.6f, 1.0f};
+    box->isTrigger = true;
+    Wait(0.1f);
+    EXPECT_EQ(content_->BlockLv, c.loses);
+    Release();
+    level_->GetScene().Destroy(level_);
+    Frame();
+  }
+}
+
 TEST_F(HandLevel, DraggingOverTheTargetTurnsTheArmCyanAndHidesTheHint) {
   Load("HandBasic");
   content_->Hint(true);
@@ -230,6 +262,29 @@ TEST_F(HandLevel, ALongPressShrinksTheLabelAfterFiveSecondsAndARelease3SecondsLa
   Release();
   Wait(6.0f);
   EXPECT_FLOAT_EQ(label->GetTransform().LocalScale().x, 1.0f);
+}
+
+}  // namespace
+}  // namespace yoink
+
+namespace yoink {
+namespace {
+
+// A shipped level wires no label of its own: the hand takes the level's speech
+// bubble, and its timer runs (a long press shrinks it, a release brings it back).
+TEST(TargetLabel, AShippedLevelsBubbleIsTheLabelAndItsTimerRuns) {
+  special_test::SpecialPlay play("Level/lv3");
+  DragHand* hand = play.Hand();
+  ASSERT_NE(hand, nullptr);
+  ASSERT_EQ(hand->sttTarget.Get(), play.Obj("Bubble"));
+  play.Frames(0.6f);
+  ASSERT_FLOAT_EQ(play.Obj("Bubble")->GetTransform().LocalScale().x, 1.0f);
+  play.PressOnHand();
+  play.Frames(5.7f);
+  EXPECT_FLOAT_EQ(play.Obj("Bubble")->GetTransform().LocalScale().x, 0.0f);
+  play.Release();
+  play.Frames(3.7f);
+  EXPECT_FLOAT_EQ(play.Obj("Bubble")->GetTransform().LocalScale().x, 1.0f);
 }
 
 }  // namespace

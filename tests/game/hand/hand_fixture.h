@@ -8,10 +8,12 @@
 #include "engine/render/camera.h"
 #include "engine/resources/resources.h"
 #include "engine/scenario/game_host.h"
+#include "game/bot/lone_level_host.h"
 #include "game/flow/level_content.h"
 #include "game/game_components.h"
 #include "game/hand/drag_hand.h"
 #include "game/hand/hand_components.h"
+#include "tests/helpers/temp_folder.h"
 
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
@@ -20,6 +22,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 namespace yoink {
@@ -29,23 +32,12 @@ class HandLevel : public ::testing::Test {
   static constexpr float kFrame = 1.0f / 60.0f;
 
   void SetUp() override {
-    profile_ = (std::filesystem::temp_directory_path() /
-                ("yoink-hand-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())))
-                   .string();
+    profile_ = test::UniqueTempPath("yoink-hand").string();
     std::filesystem::remove_all(profile_);
-    host_ = std::make_unique<SceneHost>([](Engine& e) {
-      RegisterGameComponents(e.Components());
-      RegisterHandComponents(e.Components());
-    });
     BootSettings s;
     s.profileDir = profile_;
-    s.logToStderr = false;
-    s.withAudio = false;
     s.withRenderer = false;
-    host_->Boot(s);
-    GameObject* cam = S().CreateObject("Main Camera");
-    cam->SetTag("MainCamera");
-    cam->AddComponent<Camera>();
+    host_ = BootLoneLevelHost(s);
   }
 
   void TearDown() override {
@@ -54,17 +46,23 @@ class HandLevel : public ::testing::Test {
   }
 
   // Loads tests/fixtures/levels/<name>.json and lets the hand record its start.
+  // A missing file or hand fails the test and ends it there (the throw is
+  // reported by the test framework): the test never goes on with no hand.
   void Load(const std::string& name) {
     std::string file = std::string(YOINK_FIXTURES_DIR) + "/levels/" + name + ".json";
     std::ifstream in(file);
-    ASSERT_TRUE(in) << file;
+    if (!in) Missing("cannot read " + file);
     std::stringstream ss;
     ss << in.rdbuf();
     level_ = E().GetResources().InstantiateJson(Resources::ParseJson(ss.str(), file), file);
     content_ = level_->GetComponent<LevelContent>();
     hand_ = S().FindObjectOfType<DragHand>();
-    ASSERT_NE(hand_, nullptr);
+    if (!hand_) Missing("no DragHand in " + file);
     Wait(0.2f);
+  }
+  [[noreturn]] static void Missing(const std::string& what) {
+    ADD_FAILURE() << what;
+    throw std::logic_error(what);
   }
 
   Engine& E() { return *host_->GetEngine(); }

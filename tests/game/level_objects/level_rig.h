@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 namespace yoink::level_test {
@@ -45,16 +46,22 @@ struct LevelRig {
     root = engine.GetResources().InstantiateJson({{"name", "Level"}, {"children", std::move(children)}}, "level.json");
     return root;
   }
+  // A missing object or component fails the test and ends it there (the throw
+  // is reported by the test framework), instead of handing back a null reference.
   GameObject& Obj(const std::string& path) {
-    Transform* t = root->GetTransform().Find(path);
-    EXPECT_NE(t, nullptr) << path;
+    Transform* t = root ? root->GetTransform().Find(path) : nullptr;
+    if (!t) Missing("no object at " + path);
     return t->Owner();
   }
   template <typename T>
   T& Get(const std::string& path) {
     T* c = Obj(path).GetComponent<T>();
-    EXPECT_NE(c, nullptr) << path;
+    if (!c) Missing("no such component on " + path);
     return *c;
+  }
+  [[noreturn]] static void Missing(const std::string& what) {
+    ADD_FAILURE() << what;
+    throw std::logic_error(what);
   }
   // Plays frames at 60 fps until `seconds` more of game time have passed.
   void Run(float seconds) { engine.Run(seconds, 1.0f / 60.0f); }

@@ -65,6 +65,46 @@ TEST_F(PublisherSdkServices, FetchFromMissingOrMalformedFileFailsNamingIt) {
   }
 }
 
+// What a broken download or a hostile fetch may deliver: the game starts, the fetch
+// fails naming the file (or the value is refused with a warning), defaults are read.
+TEST_F(PublisherSdkServices, HostileRemoteValuesNeverStopTheGame) {
+  struct Case {
+    const char* name;
+    std::string file;    // fetched from this file
+    const char* logged;  // a fragment of the error
+  };
+  const Case cases[] = {
+      {"a number beyond a double", WriteFile("huge.json", R"({"BonusLevels": 1e400})"), "huge.json: number overflow parsing '1e400'"},
+      {"100000 nested arrays", WriteFile("deep.json", std::string(100'000, '[') + std::string(100'000, ']')),
+       "deep.json: line 1, column 257: nested deeper than 256 levels"},
+      {"a file far too large", WriteFile("large.json", std::string(RemoteConfigService::kMaxSourceBytes + 10, ' ')),
+       "large.json is larger than 1048576 bytes"},
+  };
+  for (const Case& c : cases) {
+    StopEngine();
+    StartEngine();
+    PublisherBoot boot;
+    boot.remoteConfigFile = c.file;
+    Install(boot);
+    Frames(20);
+    EXPECT_TRUE(capture_->Contains(LogLevel::Error, c.logged)) << c.name;
+    EXPECT_EQ(OrvelRemoteConfig::GetIntValue("BonusLevels"), 1) << c.name;  // the default
+  }
+}
+
+// A deep value that did arrive (through the service's own reads) is shown in its
+// warning by a short picture, never dumped level by level.
+TEST_F(PublisherSdkServices, WarningsShowDeepValuesByAShortPicture) {
+  nlohmann::json deep = 1;
+  for (int i = 0; i < 200; ++i) deep = nlohmann::json::array({std::move(deep)});
+  PublisherBoot boot;
+  boot.remoteConfigValues = nlohmann::json{{"BonusLevels", std::move(deep)}};
+  Install(boot);
+  Frames(20);
+  EXPECT_EQ(OrvelRemoteConfig::GetIntValue("BonusLevels"), 1);
+  EXPECT_TRUE(capture_->Contains(LogLevel::Warning, "\"BonusLevels\" = [[[... (nested deeper than 32)"));
+}
+
 TEST_F(PublisherSdkServices, ConsentGatesTheAnalyticsFiles) {
   PublisherServices& s = Install();
   bool ready = false;

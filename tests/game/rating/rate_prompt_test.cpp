@@ -26,6 +26,7 @@ class RatePromptTest : public ScreensFixture {
     rate_ = obj->AddComponent<RateController>();
     rate_->ratePopup = popup_;
     rate_->reviewDialog = dialog_;
+    backdrop_ = GivePopupBackdrop();
     Frames(1);
   }
 
@@ -54,6 +55,7 @@ class RatePromptTest : public ScreensFixture {
   }
 
   RatePopup* popup_ = nullptr;
+  Image* backdrop_ = nullptr;
   StoreReviewDialog* dialog_ = nullptr;
   RateController* rate_ = nullptr;
 };
@@ -97,7 +99,7 @@ TEST_F(RatePromptTest, OpeningLightsTheStarsOneByOneThenGrowsTheCloseButton) {
   popup_->nbStarsSelected = 2;  // kept from an earlier opening: the animation shows all five anyway
   game_->currentLevelID = 6;
   popup_->OnOpen();
-  EXPECT_TRUE(ui_->panelPopup == nullptr || Shown(ui_->panelPopup.Get()));
+  EXPECT_TRUE(Shown(backdrop_)) << "the prompt dims the screen behind it";
   Frames(1);
   for (int i = 0; i < 5; ++i) EXPECT_EQ(StarColor(i), RatePopup::kStarOff);
   EXPECT_EQ(Scale(popup_->closeButton.Get()), 0.0f);
@@ -220,9 +222,11 @@ class DesktopKeysTest : public RatePromptTest {
   BackButton* keys_ = nullptr;
 };
 
-TEST_F(DesktopKeysTest, EscapeGoesBackFromTheScreenOnTopAndQuitsFromHome) {
+// Going back from a screen on top is EscapeTakesTheBackButtonOfTheOpenScreen below.
+TEST_F(DesktopKeysTest, EscapeOnTheHomeScreenQuitsTheGame) {
   home_->OnOpen();
   Frames(1);
+  EXPECT_FALSE(engine_->QuitRequested());
   Key(yoink::Key::Escape);
   EXPECT_TRUE(engine_->QuitRequested());
 }

@@ -3,6 +3,7 @@
 // and the greyed video buttons; the bonus bar's slots.
 
 #include "engine/physics/colliders.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "game/dark_mode/dark_mode_tutorial.h"
@@ -238,6 +239,8 @@ namespace {
 // carry over into the next).
 class HudLayout : public ScreensFixture, public ::testing::WithParamInterface<std::pair<int, int>> {
  protected:
+  // The renderer letterboxes the view and gives the camera its viewport, as on a device.
+  bool WithRenderer() const override { return true; }
   int Width() const override { return GetParam().first; }
   int Height() const override { return GetParam().second; }
 
@@ -257,9 +260,10 @@ class HudLayout : public ScreensFixture, public ::testing::WithParamInterface<st
 
 TEST_P(HudLayout, HintAndSkipStayInTheirCornersClearOfTheHandAndThePlayArea) {
   SectionSettings::SetDailyVIPRewardClaimed(true);
-  constexpr float kHandReach = 1.0f;  // the resting hand's half size
+  constexpr float kFingerWidth = 0.25f;
   std::pair<glm::vec2, glm::vec2> skipAtFirst;
-  for (int id : {1, 2, 3, 10, 50}) {
+  // 41 and 56 rest the hand furthest out to a side, next to a button's corner.
+  for (int id : {1, 2, 3, 10, 41, 50, 56}) {
     SCOPED_TRACE("level " + std::to_string(id));
     Progress(id, id);
     hud_->OnOpen();
@@ -275,9 +279,15 @@ TEST_P(HudLayout, HintAndSkipStayInTheirCornersClearOfTheHandAndThePlayArea) {
       SCOPED_TRACE(button->Name());
       auto [lo, hi] = WorldRect(*button);
       if (hand) {
-        const glm::vec2 h(hand->GetTransform().Position());
-        const glm::vec2 nearest = glm::clamp(h, lo, hi);
-        EXPECT_GT(glm::length(h - nearest), kHandReach) << "covers the hand at " << h.x << "," << h.y;
+        // The hand's body (its touch circle) with a finger's width round it, and
+        // its wrist where the arm joins: none of it under a button.
+        auto clearBy = [&](glm::vec2 at, float reach, const char* what) {
+          EXPECT_GT(glm::length(at - glm::clamp(at, lo, hi)), reach) << "covers the hand's " << what << " at " << at.x << "," << at.y;
+        };
+        const auto* body = hand->Object().GetComponent<CircleCollider>();
+        const float radius = body ? body->radius * hand->GetTransform().LossyScale().x : 0.4f;
+        clearBy(glm::vec2(hand->GetTransform().Position()), radius + kFingerWidth, "body");
+        if (Transform* wrist = hand->GetTransform().Find("Wrist")) clearBy(glm::vec2(wrist->Position()), kFingerWidth, "wrist");
       }
       for (const auto& [name, p] : avoid)
         EXPECT_FALSE(p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y) << "covers " << name;

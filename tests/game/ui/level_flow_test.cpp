@@ -12,6 +12,7 @@
 #include "game/hand/hand_hint.h"
 #include "game/shop/theme_manager.h"
 #include "game/ui/item_level.h"
+#include "game/ui/panel_popups.h"
 #include "tests/game/ui/screens_fixture.h"
 
 namespace yoink::testing {
@@ -56,6 +57,33 @@ TEST_F(LevelFlow, TheTenLevelSkipPlaysTheLevelTenOn) {
     EXPECT_EQ(SectionSettings::CurrentLevel(), std::min(c.plays + 1, 780)) << c.won;
     win_->OnClose();
   }
+}
+
+// Dark wins count for no skip offer, and a skip asked for during the dark series
+// moves the classic progress on without touching the dark level being played.
+TEST_F(LevelFlow, TheDarkSeriesHasNoTenLevelSkip) {
+  GameObject* popupObj = engine_->GetScene().CreateObject("SkipLevelsPopup");
+  popupObj->AddComponent<SkipLevelsPopup>();
+  popupObj->SetActive(false);
+  ui_->skipLevelsPopup = popupObj;
+  config_->balancingVersion = 1;
+  Progress(20, 20);
+  game_->succeededLvlsInARow = 4;
+  SectionSettings::SetLastLevel(20);
+  SectionSettings::SetDarkModeEnabled(true);
+  SectionSettings::SetCurrentDarkLevel(5);
+  SectionSettings::SetMaxDarkLevel(20);  // twenty dark levels open at classic 20
+  game_->LoadLevel(5, true);
+  win_->OnOpen();
+  Seconds(1.2f);
+  EXPECT_FALSE(popupObj->ActiveSelf());
+  EXPECT_EQ(game_->succeededLvlsInARow, 4);
+  ui_->SkipLevels();
+  Frames(2);
+  EXPECT_EQ(SectionSettings::CurrentLevel(), 30);
+  EXPECT_EQ(SectionSettings::LastLevel(), 30);
+  EXPECT_TRUE(SectionSettings::DarkModeEnabled());
+  EXPECT_EQ(game_->currentLevelID, 6) << "Next went on to the next dark level";
 }
 
 TEST_F(LevelFlow, DarkLevelsHaveTheirHintButtonFromTheFirst) {

@@ -18,10 +18,7 @@ class LoadingAdsPopupTest : public ScreensFixture {
     Scene& scene = engine_->GetScene();
     GameObject* canvas = scene.Find("Canvas");
     ASSERT_NE(canvas, nullptr);
-    // The popup backdrop the main scene gives the screen controller.
-    GameObject* panel = CreateUiObject(scene, "PanelPopup", canvas);
-    ui_->panelPopup = panel->AddComponent<Image>();
-    panel->SetActive(false);
+    GivePopupBackdrop();
     popup_ = engine_->GetResources().Instantiate("Prefabs/UI/LoadingAdsPopup", canvas)->GetComponent<LoadingAdsPopup>();
     ASSERT_NE(popup_, nullptr);
     ui_->loadingAdsPopup = popup_;

@@ -53,6 +53,7 @@ class ScreensFixture : public ::testing::Test {
     s.logToStderr = std::getenv("YOINK_TEST_LOG") != nullptr;
     s.withAudio = false;
     s.withRenderer = WithRenderer();
+    s.drawEveryFrame = DrawEveryFrame();
     s.screenWidth = Width();
     s.screenHeight = Height();
     host_->Boot(s);
@@ -79,6 +80,8 @@ class ScreensFixture : public ::testing::Test {
   // Drawing every frame at full size is most of a long test's time: only the
   // tests that take pictures ask for it.
   virtual bool WithRenderer() const { return false; }
+  // With a renderer, false draws a frame only when a picture is taken.
+  virtual bool DrawEveryFrame() const { return true; }
   virtual int Width() const { return 1080; }
   virtual int Height() const { return 1920; }
 
@@ -120,6 +123,15 @@ class ScreensFixture : public ::testing::Test {
     Frames(2);  // the screen controller starts with no configuration holder: it opens nothing
     config_ = services->AddComponent<GameConfig>();
     Frames(1);
+  }
+
+  // The dimming backdrop the main scene gives the screen controller for its
+  // popups, hidden until a popup fades it in.
+  Image* GivePopupBackdrop() {
+    GameObject* panel = CreateUiObject(engine_->GetScene(), "PanelPopup", engine_->GetScene().Find("Canvas"));
+    ui_->panelPopup = panel->AddComponent<Image>();
+    panel->SetActive(false);
+    return ui_->panelPopup.Get();
   }
 
   void Frames(int n = 1) {
