@@ -13,6 +13,7 @@
 #include "engine/resources/resources.h"
 #include "engine/rope/rope.h"
 #include "engine/scenario/game_host.h"
+#include "game/bot/lone_level_host.h"
 #include "game/bot/bot.h"
 #include "game/game_components.h"
 #include "game/hand/drag_hand.h"
@@ -42,21 +43,11 @@ class DraggedLevel {
   DraggedLevel(int n, bool render) {
     profile_ = fs::temp_directory_path() / "yoink-level-bench";
     fs::create_directories(profile_);
-    host_ = std::make_unique<SceneHost>([](Engine& e) {
-      RegisterGameComponents(e.Components());
-      RegisterHandComponents(e.Components());
-    });
     BootSettings s;
     s.profileDir = profile_.string();
-    s.logToStderr = false;
-    s.withAudio = false;
     s.withRenderer = render;
-    host_->Boot(s);
+    host_ = BootLoneLevelHost(s);
     Engine& e = E();
-    GameObject* cam = e.GetScene().CreateObject("Main Camera");
-    cam->SetTag("MainCamera");
-    cam->GetTransform().SetPosition({0, 0, -10});
-    cam->AddComponent<Camera>();
     e.GetResources().Instantiate("Level/lv" + std::to_string(n));
     Steps(0.2f);
     DragHand* hand = e.GetScene().FindObjectOfType<DragHand>();

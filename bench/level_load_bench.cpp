@@ -11,6 +11,7 @@
 #include "engine/render/camera.h"
 #include "engine/resources/resources.h"
 #include "engine/scenario/game_host.h"
+#include "game/bot/lone_level_host.h"
 #include "game/game_components.h"
 #include "game/hand/drag_hand.h"
 #include "game/hand/hand_components.h"
@@ -61,21 +62,10 @@ const Largest& LargestLevel() {
 
 std::unique_ptr<SceneHost> Boot(const fs::path& profile) {
   fs::create_directories(profile);
-  auto host = std::make_unique<SceneHost>([](Engine& e) {
-    RegisterGameComponents(e.Components());
-    RegisterHandComponents(e.Components());
-  });
   BootSettings s;
   s.profileDir = profile.string();
-  s.logToStderr = false;
-  s.withAudio = false;
   s.withRenderer = false;
-  host->Boot(s);
-  GameObject* cam = host->GetEngine()->GetScene().CreateObject("Main Camera");
-  cam->SetTag("MainCamera");
-  cam->GetTransform().SetPosition({0, 0, -10});
-  cam->AddComponent<Camera>();
-  return host;
+  return BootLoneLevelHost(s);
 }
 
 double Seconds(std::chrono::steady_clock::time_point t0) {

@@ -5,6 +5,9 @@
 #include "engine/render/camera.h"
 #include "engine/render/drawable.h"
 #include "engine/render/font_library.h"
+#include "engine/render/pixels.h"
+#include "engine/render/render_caches.h"
+#include "engine/render/stroke_raster.h"
 #include "engine/render/sprite_library.h"
 #include "engine/render/world_clip.h"
 #include "engine/resources/resources.h"
@@ -31,178 +34,20 @@ namespace yoink {
 
 namespace {
 
-constexpr uint64_t kSpriteIdleFrames = 600;  // rasterised sizes unused this long are freed
-constexpr uint64_t kTextIdleFrames = 120;
-constexpr uint64_t kTurnedIdleFrames = 120;
-// However busy the frames, the caches hold at most this much; past it the
-// entries drawn longest ago go first (never one drawn in the last frame).
-constexpr size_t kSpriteBytes = size_t{40} << 20;
-constexpr size_t kTextBytes = size_t{8} << 20;
-constexpr size_t kTurnedBytes = size_t{8} << 20;
-constexpr size_t kLayoutCount = 4096;
 constexpr float kDefaultOrthoSize = 9.6f;
 
-// Rasterised sizes snap to steps of about 1/16 of their size, so a sprite whose
-// scale is being tweened reuses a few textures instead of making one per frame.
-int Bucket(float pixels) {
-  // A size that is (nearly) whole is used as it is: sprites at rest then copy 1:1.
-  if (float whole = std::round(pixels); std::abs(pixels - whole) < 0.05f && whole >= 1 && whole <= 4096)
-    return static_cast<int>(whole);
-  int n = std::max(1, static_cast<int>(std::ceil(pixels - 0.01f)));
-  n = std::min(n, 4096);
-  int pow2 = 1;
-  while (pow2 * 2 <= n) pow2 *= 2;
-  int step = std::max(1, pow2 / 16);
-  return (n + step - 1) / step * step;
-}
+using pixels::Byte;
+using pixels::Mix;
+using pixels::Mul255;
+using pixels::OverPremultiplied;
+using pixels::Premultiplied;
+using pixels::Tinted;
 
-uint8_t Byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
-
-// x * y / 255, rounded, for bytes.
-inline uint32_t Mul255(uint32_t x, uint32_t y) {
-  uint32_t t = x * y + 128;
-  return (t + (t >> 8)) >> 8;
-}
-
-// Premultiplied ARGB `src` over the ARGB pixel `dst`: the same "over" as SDL's
-// blend mode, colour and alpha alike.
-inline uint32_t OverPremultiplied(uint32_t src, uint32_t dst) {
-  uint32_t inv = 255 - (src >> 24);
-  if (inv == 0) return src;
-  uint32_t rb = (dst & 0x00FF00FFu) * inv + 0x00800080u;
-  rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-  uint32_t ag = ((dst >> 8) & 0x00FF00FFu) * inv + 0x00800080u;
-  ag = (ag + ((ag >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
-  return src + (rb | ag);
-}
-
-// Two premultiplied pixels mixed, `f` of 256 parts the second.
-inline uint32_t Mix(uint32_t p, uint32_t q, uint32_t f) {
-  uint32_t g = 256 - f;
-  uint32_t rb = (((p & 0x00FF00FFu) * g + (q & 0x00FF00FFu) * f) >> 8) & 0x00FF00FFu;
-  uint32_t ag = ((((p >> 8) & 0x00FF00FFu) * g + ((q >> 8) & 0x00FF00FFu) * f)) & 0xFF00FF00u;
-  return rb | ag;
-}
-
-// A premultiplied pixel scaled by a tint (colour bytes and alpha, 0..255 each).
-inline uint32_t Tinted(uint32_t p, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
-  uint32_t pa = p >> 24, pr = (p >> 16) & 255, pg = (p >> 8) & 255, pb = p & 255;
-  return (Mul255(pa, a) << 24) | (Mul255(Mul255(pr, r), a) << 16) | (Mul255(Mul255(pg, g), a) << 8) |
-         Mul255(Mul255(pb, b), a);
-}
-
-struct RasterKey {
-  const SpriteSource* source;
-  int w, h;
-  bool operator==(const RasterKey&) const = default;
-};
-struct RasterKeyHash {
-  size_t operator()(const RasterKey& k) const {
-    return std::hash<const void*>()(k.source) ^ (static_cast<size_t>(k.w) * 73856093u) ^ (static_cast<size_t>(k.h) * 19349663u);
-  }
-};
-// A premultiplied picture with, for each row, its runs of ink: opaque runs are
-// copied, the rest blended, clear pixels skipped. Most of a sprite is either.
-struct SpanImage {
-  struct Run {
-    int x, len;
-    bool opaque;
-  };
-  const uint32_t* pixels = nullptr;  // row y starts at pixels + y * stride
-  int stride = 0, w = 0, h = 0;
-  std::vector<Run> runs;
-  std::vector<int> rowStart;  // runs of row y: [rowStart[y], rowStart[y + 1])
-
-  void Build(const uint32_t* px, int pitch, int width, int height) {
-    pixels = px;
-    stride = pitch;
-    w = width;
-    h = height;
-    runs.clear();
-    rowStart.assign(static_cast<size_t>(h) + 1, 0);
-    for (int y = 0; y < h; ++y) {
-      rowStart[static_cast<size_t>(y)] = static_cast<int>(runs.size());
-      const uint32_t* row = px + static_cast<ptrdiff_t>(y) * pitch;
-      for (int x = 0; x < w;) {
-        uint32_t a = row[x] >> 24;
-        if (a == 0) {
-          ++x;
-          continue;
-        }
-        bool opaque = a == 255;
-        int start = x;
-        while (x < w && (row[x] >> 24) != 0 && ((row[x] >> 24) == 255) == opaque) ++x;
-        runs.push_back({start, x - start, opaque});
-      }
-    }
-    rowStart[static_cast<size_t>(h)] = static_cast<int>(runs.size());
-  }
-};
-
-struct RasterEntry {
-  std::shared_ptr<const SpriteSource> keep;  // the key's pointer stays valid while cached
-  SDL_Texture* texture = nullptr;
-  // Headless only: the picture premultiplied (ARGB), with a clear border one
-  // texel wide, for the turned, mirrored and resized copies drawn without SDL.
-  std::vector<uint32_t> premultiplied;
-  SpanImage spans;  // over `premultiplied`, inside the border
-  int w = 0, h = 0;
-  uint64_t lastFrame = 0;
-};
-struct TextEntry {
-  SDL_Texture* texture = nullptr;
-  int w = 0, h = 0;
-  uint64_t lastFrame = 0;
-};
-// A sprite turned (or mirrored, or resized) as drawn with its corner on a whole
-// pixel: its raster and the two edge vectors in 1/256 pixel.
-struct TurnKey {
-  RasterKey raster;
-  int32_t ax, ay, bx, by;
-  bool operator==(const TurnKey&) const = default;
-};
-struct TurnKeyHash {
-  size_t operator()(const TurnKey& k) const {
-    size_t h = RasterKeyHash()(k.raster);
-    for (int32_t v : {k.ax, k.ay, k.bx, k.by}) h = h * 1000003u ^ static_cast<size_t>(static_cast<uint32_t>(v));
-    return h;
-  }
-};
-struct TurnedEntry {
-  std::shared_ptr<const SpriteSource> keep;
-  std::vector<uint32_t> pixels;  // empty until the same turn is drawn on a second frame
-  SpanImage spans;
-  glm::ivec2 origin{0};  // of the pixels, from the sprite's corner
-  uint64_t firstFrame = 0, lastFrame = 0;
-};
-struct LayoutEntry {
-  TextLayout layout;
-  uint64_t lastFrame = 0;
-};
 struct Overlay {
   int id;
   int order;
   std::function<void(RenderContext&)> draw;
 };
-
-// Drops the entries of `cache` drawn longest ago until what `size` counts of
-// the rest fits `budget`. Entries drawn in the frame just ended stay.
-template <class Cache, class Size, class Drop>
-void TrimToBudget(Cache& cache, size_t budget, uint64_t frame, Size size, Drop drop) {
-  size_t total = 0;
-  for (const auto& kv : cache) total += size(kv.second);
-  if (total <= budget) return;
-  std::vector<typename Cache::iterator> byAge;
-  byAge.reserve(cache.size());
-  for (auto it = cache.begin(); it != cache.end(); ++it) byAge.push_back(it);
-  std::sort(byAge.begin(), byAge.end(), [](const auto& a, const auto& b) { return a->second.lastFrame < b->second.lastFrame; });
-  for (auto it : byAge) {
-    if (total <= budget || frame - it->second.lastFrame <= 1) break;
-    total -= size(it->second);
-    drop(it->second);
-    cache.erase(it);
-  }
-}
 
 // A fingerprint (64-bit FNV-1a) of everything a frame draws, in order: two
 // frames with the same fingerprint show the same picture.
@@ -235,7 +80,8 @@ class FrameFingerprint {
 
 }  // namespace
 
-struct Renderer::Impl final : RenderContext {
+// The caches (RenderCaches) are a base so the drawing code reads them by name.
+struct Renderer::Impl final : RenderContext, RenderCaches {
   Engine& engine;
   RendererOptions options;
   SDL_Window* window = nullptr;
@@ -257,22 +103,16 @@ struct Renderer::Impl final : RenderContext {
   float orthoSize = kDefaultOrthoSize;
   std::vector<SDL_Rect> clips;
 
-  std::unordered_map<RasterKey, RasterEntry, RasterKeyHash> rasters;
-  std::unordered_map<std::string, TextEntry> texts;
-  std::unordered_map<std::string, LayoutEntry> layouts;
-  std::unordered_map<TurnKey, TurnedEntry, TurnKeyHash> turned;
   std::string layoutKey, textKey;  // lookup keys, kept so lookups do not allocate
   std::vector<const SpriteSource*> reportedRasterErrors;
 
   SDL_Texture* scratch = nullptr;  // stroke pixels, uploaded per stroke
   glm::ivec2 scratchSize{0};
-  std::vector<float> strokeAlpha;
-  std::vector<int> strokeRowLo, strokeRowHi;  // inked columns of each row, relative to the box
+  StrokeRaster strokeRaster;  // the coverage of the stroke being drawn
   std::vector<glm::vec2> polyPoints;
   std::vector<float> polyRadius;
   std::vector<Color> polyColor;
   std::vector<SDL_Vertex> meshVertices;
-  std::vector<uint32_t> strokeColor;
   std::vector<uint32_t> strokePixels;
 
   std::vector<Overlay> overlays;
@@ -294,8 +134,7 @@ struct Renderer::Impl final : RenderContext {
         fonts(e.GetLog(), o.fontDirs.empty() ? std::vector<std::string>{"/usr/share/fonts/truetype"} : o.fontDirs) {}
 
   ~Impl() override {
-    for (auto& [k, r] : rasters) SDL_DestroyTexture(r.texture);
-    for (auto& [k, t] : texts) SDL_DestroyTexture(t.texture);
+    ReleaseTextures();  // before the SDL renderer they belong to
     if (scratch) SDL_DestroyTexture(scratch);
     if (sdl) SDL_DestroyRenderer(sdl);
     if (target) SDL_FreeSurface(target);
@@ -448,9 +287,7 @@ struct Renderer::Impl final : RenderContext {
       uint32_t* o = out.data() + static_cast<size_t>(y + 1) * static_cast<size_t>(stride) + 1;
       for (int x = 0; x < w; ++x) {
         uint32_t p = row[x], a = p >> 24;
-        o[x] = a == 255 ? p
-                        : (a << 24) | (Mul255((p >> 16) & 255, a) << 16) | (Mul255((p >> 8) & 255, a) << 8) |
-                              Mul255(p & 255, a);
+        o[x] = a == 255 ? p : Premultiplied(p, a);
       }
     }
     SDL_FreeSurface(argb);
@@ -735,7 +572,7 @@ struct Renderer::Impl final : RenderContext {
     const int y1 = std::min(clip.y + clip.h, static_cast<int>(std::lround(hi.y)));
     if (x0 >= x1 || y0 >= y1) return;
     const uint32_t a = Byte(color.a);
-    const uint32_t src = (a << 24) | (Mul255(Byte(color.r), a) << 16) | (Mul255(Byte(color.g), a) << 8) | Mul255(Byte(color.b), a);
+    const uint32_t src = Premultiplied((uint32_t{Byte(color.r)} << 16) | (uint32_t{Byte(color.g)} << 8) | Byte(color.b), a);
     for (int y = y0; y < y1; ++y) {
       auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) + static_cast<ptrdiff_t>(y) * target->pitch);
       if (a == 255) {
@@ -827,106 +664,33 @@ struct Renderer::Impl final : RenderContext {
   // blends it once: each pixel takes the strongest coverage of any segment, so
   // overlaps are not blended twice. Coverage is antialiased over one pixel.
   void Stroke(const std::vector<glm::vec2>& p, const std::vector<float>& r, const std::vector<Color>& c) {
-    float maxR = *std::max_element(r.begin(), r.end());
-    if (maxR <= 0.01f) return;
-    glm::vec2 lo{1e30f}, hi{-1e30f};
-    for (size_t i = 0; i < p.size(); ++i) {
-      lo = glm::min(lo, p[i] - glm::vec2(r[i] + 1));
-      hi = glm::max(hi, p[i] + glm::vec2(r[i] + 1));
-    }
-    SDL_Rect clip = CurrentClip();
-    int x0 = std::max(clip.x, static_cast<int>(std::floor(std::max(lo.x, -1e6f))));
-    int y0 = std::max(clip.y, static_cast<int>(std::floor(std::max(lo.y, -1e6f))));
-    int x1 = std::min(clip.x + clip.w, static_cast<int>(std::ceil(std::min(hi.x, 1e6f))));
-    int y1 = std::min(clip.y + clip.h, static_cast<int>(std::ceil(std::min(hi.y, 1e6f))));
-    if (x1 <= x0 || y1 <= y0) return;
-    int bw = x1 - x0, bh = y1 - y0;
-    size_t n = static_cast<size_t>(bw) * static_cast<size_t>(bh);
-    strokeAlpha.assign(n, 0.0f);
-    strokeColor.resize(n);
-    strokeRowLo.assign(static_cast<size_t>(bh), bw);
-    strokeRowHi.assign(static_cast<size_t>(bh), -1);
-
-    size_t segments = p.size() == 1 ? 1 : p.size() - 1;
-    for (size_t s = 0; s < segments; ++s) {
-      size_t j = p.size() == 1 ? 0 : s + 1;
-      glm::vec2 a = p[s], d = p[j] - p[s];
-      float ra = r[s], rb = r[j];
-      float dd = glm::dot(d, d);
-      float rr = std::max(ra, rb) + 1;
-      int sx0 = std::max(x0, static_cast<int>(std::floor(std::min(a.x, p[j].x) - rr)));
-      int sy0 = std::max(y0, static_cast<int>(std::floor(std::min(a.y, p[j].y) - rr)));
-      int sx1 = std::min(x1, static_cast<int>(std::ceil(std::max(a.x, p[j].x) + rr)));
-      int sy1 = std::min(y1, static_cast<int>(std::ceil(std::max(a.y, p[j].y) + rr)));
-      const Color& ca = c[s];
-      const Color& cb = c[j];
-      for (int y = sy0; y < sy1; ++y) {
-        float qy = static_cast<float>(y) + 0.5f;
-        // The round-capped segment is convex: on this row it covers one run of
-        // columns, within the part of the segment no further than rr from the row.
-        float t0 = 0, t1 = 1;
-        if (std::abs(d.y) > 1e-6f) {
-          float ta = (qy - rr - a.y) / d.y, tb = (qy + rr - a.y) / d.y;
-          t0 = std::max(0.0f, std::min(ta, tb));
-          t1 = std::min(1.0f, std::max(ta, tb));
-          if (t0 > t1) continue;
-        }
-        float ex0 = a.x + t0 * d.x, ex1 = a.x + t1 * d.x;
-        int rx0 = std::max(sx0, static_cast<int>(std::floor(std::min(ex0, ex1) - rr - 1)));
-        int rx1 = std::min(sx1, static_cast<int>(std::ceil(std::max(ex0, ex1) + rr + 1)));
-        if (rx1 <= rx0) continue;
-        size_t row = static_cast<size_t>(y - y0) * static_cast<size_t>(bw);
-        int& rowLo = strokeRowLo[static_cast<size_t>(y - y0)];
-        int& rowHi = strokeRowHi[static_cast<size_t>(y - y0)];
-        for (int x = rx0; x < rx1; ++x) {
-          glm::vec2 q{static_cast<float>(x) + 0.5f, qy};
-          glm::vec2 aq = q - a;
-          float t = dd > 0 ? std::clamp(glm::dot(aq, d) / dd, 0.0f, 1.0f) : 0.0f;
-          glm::vec2 e = aq - d * t;
-          float dist2 = e.x * e.x + e.y * e.y;
-          float rad = ra + (rb - ra) * t;
-          float outer = rad + 0.5f, inner = rad - 0.5f;
-          if (dist2 >= outer * outer) continue;
-          // Only the pixel-wide rim needs the distance itself.
-          float cov = inner > 0 && dist2 <= inner * inner ? 1.0f : std::clamp(outer - std::sqrt(dist2), 0.0f, 1.0f);
-          if (cov <= 0) continue;
-          float alpha = ca.a + (cb.a - ca.a) * t;
-          float value = cov * alpha;
-          size_t k = row + static_cast<size_t>(x - x0);
-          if (value <= strokeAlpha[k]) continue;
-          rowLo = std::min(rowLo, x - x0);
-          rowHi = std::max(rowHi, x - x0);
-          strokeAlpha[k] = value;
-          strokeColor[k] = (static_cast<uint32_t>(Byte(ca.r + (cb.r - ca.r) * t)) << 16) |
-                           (static_cast<uint32_t>(Byte(ca.g + (cb.g - ca.g) * t)) << 8) |
-                           static_cast<uint32_t>(Byte(ca.b + (cb.b - ca.b) * t));
-        }
-      }
-    }
+    const SDL_Rect clip = CurrentClip();
+    StrokeRaster& st = strokeRaster;
+    if (!st.Rasterise(p, r, c, clip.x, clip.y, clip.x + clip.w, clip.y + clip.h)) return;
+    const int x0 = st.x0, y0 = st.y0, bw = st.w, bh = st.h;
+    const size_t n = static_cast<size_t>(bw) * static_cast<size_t>(bh);
     if (target) {
       // Headless: blended straight into the image, only where there is ink.
       SDL_RenderFlush(sdl);
       for (int y = 0; y < bh; ++y) {
-        const int inkFrom = strokeRowLo[static_cast<size_t>(y)], inkTo = strokeRowHi[static_cast<size_t>(y)];
+        const int inkFrom = st.rowLo[static_cast<size_t>(y)], inkTo = st.rowHi[static_cast<size_t>(y)];
         if (inkTo < inkFrom) continue;
         auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) +
                                                 static_cast<ptrdiff_t>(y0 + y) * target->pitch) + x0;
         const size_t row = static_cast<size_t>(y) * static_cast<size_t>(bw);
         for (int x = inkFrom; x <= inkTo; ++x) {
-          const uint32_t a8 = Byte(strokeAlpha[row + static_cast<size_t>(x)]);
+          const uint32_t a8 = Byte(st.alpha[row + static_cast<size_t>(x)]);
           if (!a8) continue;
-          const uint32_t rgb = strokeColor[row + static_cast<size_t>(x)];
-          const uint32_t premul = (a8 << 24) | (Mul255((rgb >> 16) & 255, a8) << 16) |
-                                  (Mul255((rgb >> 8) & 255, a8) << 8) | Mul255(rgb & 255, a8);
-          out[x] = OverPremultiplied(premul, out[x]);
+          const uint32_t rgb = st.color[row + static_cast<size_t>(x)];
+          out[x] = OverPremultiplied(Premultiplied(rgb, a8), out[x]);
         }
       }
       return;
     }
     strokePixels.resize(n);
     for (size_t k = 0; k < n; ++k) {
-      uint8_t a8 = Byte(strokeAlpha[k]);
-      strokePixels[k] = a8 ? (static_cast<uint32_t>(a8) << 24) | strokeColor[k] : 0u;
+      uint8_t a8 = Byte(st.alpha[k]);
+      strokePixels[k] = a8 ? (static_cast<uint32_t>(a8) << 24) | st.color[k] : 0u;
     }
     if (!EnsureScratch()) return;
     // Blend in bands of rows, each only as wide as its inked pixels: a long
@@ -1184,36 +948,7 @@ struct Renderer::Impl final : RenderContext {
 
   void EndFrame() {
     ++frame;
-    std::erase_if(rasters, [&](auto& kv) {
-      if (frame - kv.second.lastFrame <= kSpriteIdleFrames) return false;
-      SDL_DestroyTexture(kv.second.texture);
-      return true;
-    });
-    std::erase_if(texts, [&](auto& kv) {
-      if (frame - kv.second.lastFrame <= kTextIdleFrames) return false;
-      SDL_DestroyTexture(kv.second.texture);
-      return true;
-    });
-    std::erase_if(layouts, [&](auto& kv) { return frame - kv.second.lastFrame > kTextIdleFrames; });
-    // Turns seen once are forgotten soon; kept ones go with the idle rasters.
-    std::erase_if(turned, [&](auto& kv) {
-      uint64_t idle = frame - kv.second.lastFrame;
-      return kv.second.pixels.empty() ? idle > 2 : idle > kTurnedIdleFrames;
-    });
-    auto spansBytes = [](const SpanImage& s) {
-      return s.runs.size() * sizeof(SpanImage::Run) + s.rowStart.size() * sizeof(int);
-    };
-    TrimToBudget(rasters, kSpriteBytes, frame,
-                 [&](const RasterEntry& e) {
-                   return static_cast<size_t>(e.w) * static_cast<size_t>(e.h) * 4 + e.premultiplied.size() * 4 + spansBytes(e.spans);
-                 },
-                 [](RasterEntry& e) { SDL_DestroyTexture(e.texture); });
-    TrimToBudget(texts, kTextBytes, frame,
-                 [](const TextEntry& e) { return static_cast<size_t>(e.w) * static_cast<size_t>(e.h) * 4; },
-                 [](TextEntry& e) { SDL_DestroyTexture(e.texture); });
-    TrimToBudget(turned, kTurnedBytes, frame,
-                 [&](const TurnedEntry& e) { return e.pixels.size() * 4 + spansBytes(e.spans); }, [](TurnedEntry&) {});
-    TrimToBudget(layouts, kLayoutCount, frame, [](const LayoutEntry&) { return size_t{1}; }, [](LayoutEntry&) {});
+    Age(frame);
   }
 };
 

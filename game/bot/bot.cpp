@@ -1,4 +1,5 @@
 #include "game/bot/bot.h"
+#include "game/bot/lone_level_host.h"
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -71,22 +72,12 @@ class Run {
 
  private:
   void Boot() {
-    host_ = std::make_unique<SceneHost>([](Engine& e) {
-      RegisterGameComponents(e.Components());
-      RegisterHandComponents(e.Components());
-    });
     BootSettings s;
     s.profileDir = profile_.dir;
     s.contentDir = options_.contentDir;
-    s.logToStderr = false;
-    s.withAudio = false;
     s.withRenderer = !options_.screenshotDir.empty();
-    host_->Boot(s);
+    host_ = BootLoneLevelHost(s);
     Engine& e = *host_->GetEngine();
-    GameObject* cam = e.GetScene().CreateObject("Main Camera");
-    cam->SetTag("MainCamera");
-    cam->GetTransform().SetPosition({0, 0, -10});
-    cam->AddComponent<Camera>();
     if (!level_.jsonText.empty()) {
       e.GetResources().InstantiateJson(Resources::ParseJson(level_.jsonText, level_.name), level_.name, nullptr, CheckLevelTree);
     } else if (!level_.file.empty()) {

@@ -47,6 +47,12 @@ constexpr std::string_view kFlameLevelDone = "FlameLevel1";
 
 // The play-time milestones that have an attribution token, in minutes.
 constexpr std::array<int, 5> kPlayTimeMilestones = {10, 20, 30, 50, 60};
+// Width over height of the reference canvas layout (about 9:16). A taller screen
+// scales the canvas by its width and lifts the in-level hint and skip buttons
+// by kButtonLiftPerAspect times how far its aspect is below 1; a wider one
+// scales by its height.
+constexpr float kReferenceAspect = 0.56f;
+constexpr float kButtonLiftPerAspect = 250.0f;
 
 PreferenceStore* Prefs() { return SectionSettings::BoundStore(); }
 
@@ -203,17 +209,17 @@ void GameController::Start() {
 void GameController::FitToScreenShape() {
   const float a = CurrentScreenAspect();
   UIController* ui = Ui();
-  if (a < 0.56f) {
+  if (a < kReferenceAspect) {
     if (canvasScaler) canvasScaler->SetMatchWidthOrHeight(0);
     if (ui) {
-      const float up = (1.0f - a) * 250.0f;
+      const float up = (1.0f - a) * kButtonLiftPerAspect;
       for (const Ref<GameObject>* o : {&ui->hintObjAnimated, &ui->skipObjAnimated, &ui->hintObj, &ui->skipObj}) {
         if (!*o) continue;
         glm::vec3 p = (*o)->GetTransform().LocalPosition();
         (*o)->GetTransform().SetLocalPosition({p.x, p.y + up, 0.0f});
       }
     }
-  } else if (a > 0.56f) {
+  } else if (a > kReferenceAspect) {
     if (canvasScaler) canvasScaler->SetMatchWidthOrHeight(1);
   }
 }

@@ -29,7 +29,7 @@ namespace yoink {
 
 namespace {
 
-bool UseDailyReward() { return GameConfig::inst && GameConfig::inst->useDailyReward; }
+using screens::UseDailyReward;
 bool UseAnchorReward() { return GameConfig::inst && GameConfig::inst->useAnchorPointReward; }
 LevelContent* CurrentLevel() { return GameController::instance ? GameController::instance->currentLevel.Get() : nullptr; }
 int CurrentLevelId() { return GameController::instance ? GameController::instance->currentLevelID : 0; }
@@ -349,23 +349,10 @@ void GamePlay::OnClickSelectLevel() {
 void GamePlay::OnClickShop() {
   if (!screens::InPlayState()) return;
   Ref<GamePlay> self(this);
-  screens::Fade(*this, [self] {
-    if (!self) return;
-    if (GameController::instance) GameController::instance->DestroyLevel();
-    screens::PlayMusic(&SoundManager::listMusicSelectLevel);
-    self->OnClose();
-    // false: opened from a level, so the shop returns to it.
-    screens::CallOn(UIController::instance ? UIController::instance->shopWithTheme.Get() : nullptr, "OnOpen", "false",
-                    "shop", *self);
-  });
+  screens::OpenShop(*this, [self] { if (self) self->OnClose(); }, /*fromMainMenu=*/false);
 }
 
-void GamePlay::OnClickDailyReward() {
-  if (!UseDailyReward()) return;
-  screens::PlayMusic(&SoundManager::listMusicSelectLevel);
-  screens::CallOn(UIController::instance ? UIController::instance->dailyRewardPopup.Get() : nullptr, "OnOpen", "",
-                  "daily reward popup", *this);
-}
+void GamePlay::OnClickDailyReward() { screens::OpenDailyReward(*this); }
 
 bool GamePlay::ShowingLevel() const {
   if (!Object().ActiveInHierarchy() || !screens::InPlayState()) return false;

@@ -23,7 +23,7 @@ namespace yoink {
 
 namespace {
 
-bool UseDailyReward() { return GameConfig::inst && GameConfig::inst->useDailyReward; }
+using screens::UseDailyReward;
 GamePlay* Hud() { return UIController::instance ? UIController::instance->gamePlay.Get() : nullptr; }
 ListLevel* Grid() { return UIController::instance ? UIController::instance->listLevel.Get() : nullptr; }
 
@@ -261,23 +261,10 @@ void Home::OnClickSelectLevel() {
 
 void Home::OnClickShop() {
   Ref<Home> self(this);
-  screens::Fade(*this, [self] {
-    if (!self) return;
-    if (GameController::instance) GameController::instance->DestroyLevel();
-    screens::PlayMusic(&SoundManager::listMusicSelectLevel);
-    self->OnClose();
-    // true: opened from the main menu, so the shop comes back here.
-    screens::CallOn(UIController::instance ? UIController::instance->shopWithTheme.Get() : nullptr, "OnOpen", "true",
-                    "shop", *self);
-  });
+  screens::OpenShop(*this, [self] { if (self) self->OnClose(); }, /*fromMainMenu=*/true);
 }
 
-void Home::OnClickDailyReward() {
-  if (!UseDailyReward()) return;
-  screens::PlayMusic(&SoundManager::listMusicSelectLevel);
-  screens::CallOn(UIController::instance ? UIController::instance->dailyRewardPopup.Get() : nullptr, "OnOpen", "",
-                  "daily reward popup", *this);
-}
+void Home::OnClickDailyReward() { screens::OpenDailyReward(*this); }
 
 void Home::ShowMAXDebugger() { GetEngine().GetLog().Info("Home: the ad mediation debugger is not available in this build"); }
 

@@ -8,6 +8,8 @@
 #include "engine/render/camera.h"
 #include "engine/ui/rect_transform.h"
 #include "game/audio/sound_manager.h"
+#include "game/flow/game_config.h"
+#include "game/flow/game_controller.h"
 #include "game/ui/ui_controller.h"
 
 namespace yoink::screens {
@@ -33,6 +35,27 @@ bool InPlayState() { return UIController::instance && UIController::instance->cu
 
 void PlayMusic(std::vector<std::string> SoundManager::*list) {
   if (SoundManager::instance) SoundManager::instance->PlayBackgroundSound(SoundManager::instance->*list);
+}
+
+bool UseDailyReward() { return GameConfig::inst && GameConfig::inst->useDailyReward; }
+
+void OpenShop(Component& from, Callback<> close, bool fromMainMenu) {
+  Ref<Component> self(&from);
+  Fade(from, [self, close = std::move(close), fromMainMenu] {
+    if (!self) return;
+    if (GameController::instance) GameController::instance->DestroyLevel();
+    PlayMusic(&SoundManager::listMusicSelectLevel);
+    close();
+    CallOn(UIController::instance ? UIController::instance->shopWithTheme.Get() : nullptr, "OnOpen",
+           fromMainMenu ? "true" : "false", "shop", *self);
+  });
+}
+
+void OpenDailyReward(Component& from) {
+  if (!UseDailyReward()) return;
+  PlayMusic(&SoundManager::listMusicSelectLevel);
+  CallOn(UIController::instance ? UIController::instance->dailyRewardPopup.Get() : nullptr, "OnOpen", "",
+         "daily reward popup", from);
 }
 
 bool CallOn(GameObject* obj, std::string_view method, std::string_view arg, std::string_view what, Component& from) {

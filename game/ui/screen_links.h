@@ -45,6 +45,19 @@ void PlayMusic(std::vector<std::string> SoundManager::*list);
 // (the shop, the daily rewards, the gift box, the rate prompt).
 bool CallOn(GameObject* obj, std::string_view method, std::string_view arg, std::string_view what, Component& from);
 
+// Whether the remote configuration turns the daily reward calendar on.
+bool UseDailyReward();
+
+// The shop button of the home screen and the HUD: at full cover of the fade the
+// level goes, the level-select music starts, `close` closes the screen the
+// player left, and the shop opens. `fromMainMenu` tells the shop where its back
+// button returns: the home screen (true) or the level (false).
+void OpenShop(Component& from, Callback<> close, bool fromMainMenu);
+
+// The daily reward button of the home screen and the HUD: with the calendar on,
+// the level-select music starts and the calendar opens over the screen.
+void OpenDailyReward(Component& from);
+
 // The first active component in the scene whose type is named `typeName`.
 Component* FindByTypeName(const Scene& scene, std::string_view typeName);
 

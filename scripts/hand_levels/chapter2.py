@@ -226,21 +226,21 @@ def lv75():
     return s
 
 
-def lv76(h1=1.6, h2=2.4, saw=1.4, blade=1.2):
+def lv76(h1=1.6, h2=0.0, saw=1.4, blade=1.2):
     # Two shelves, each open at one end, and a shuttle in each opening: a saw at the
     # lower left, a blade at the upper right. Slip through each while it is away.
     s = Scene(76, "workshop")
-    s.wall(-0.45, -2.0)
-    s.wall(3.45, -2.0)
+    s.wall(0.05, -2.0)
+    s.wall(3.95, -2.0)
     s.rail_saw(0.0, -2.0, -5.2, -3.4, speed=saw)
-    s.wall(-3.45, 1.8)
-    s.wall(0.45, 1.8)
-    s.blade(0.0, 1.8, 3.8, 5.2, speed=blade)
+    s.wall(-3.95, 1.8)
+    s.wall(-0.05, 1.8)
+    s.blade(0.0, 1.8, 3.6, 5.2, speed=blade)
     s.target("cake", 0.4, 4.6)
     s.character("kid", -3.6, 2.15, bubble=(-2.3, 4.2))
     s.anchor = (2.6, -4.2)
-    s.hint = [(0, -6.0), (-2.0, -4.0, f"P1 wait {h1}" if h1 else "P1"), (-3.3, -2.0), (-2.0, -0.4),
-              (2.0, 0.6, f"P4 wait {h2}" if h2 else "P4"), (3.1, 1.8), (2.4, 3.2), (0.4, 4.6)]
+    s.hint = [(0, -6.0), (-2.0, -4.0, f"P1 wait {h1}" if h1 else "P1"), (-3.0, -2.0), (-1.6, -0.4),
+              (2.4, 0.6, f"P4 wait {h2}" if h2 else "P4"), (3.0, 1.8), (2.4, 3.2), (0.4, 4.6)]
     return s
 
 

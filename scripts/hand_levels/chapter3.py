@@ -89,16 +89,20 @@ def lv86():
 
 
 def lv87():
-    # The camera's smoke and a saw on a rail under it: slip past the saw, then wait for
-    # the smoke.
+    # The camera watches the top of the room until the smoke blinds it; a saw runs the
+    # rail below. Go round the post beyond the rail's end, under the wall, and up
+    # through the camera's sight while it is blind.
     s = Scene(87, "night")
     s.camera(-4.9, 2.8)
     s.smoke(-1.6, 2.9, ["Camera"], start=1.5, duration=4.0)
     s.wall(3.45, 2.8)
     s.rail_saw(0.0, -0.8, -2.4, 2.4, speed=1.0)
+    s.post(3.6, -0.8)
     s.post(-3.8, -0.8)
+    s.spikes(0.0, 1.2)
     s.target("gem", 0.0, 4.6)
-    s.anchor = (3.0, -4.2)
+    s.anchor = (-3.0, -4.2)
+    s.hint = [(0, -6.0), (4.8, -2.0), (4.8, 0.5), (2.0, 1.9), (1.0, 2.8), (0.0, 4.6)]
     return s
 
 
@@ -145,28 +149,32 @@ def lv90():
 
 
 def lv91():
-    # Breather: the fish jump on either side of a post standing in the pond.
+    # Breather: fish leap from the pond and spikes stand on the far bank; the post on
+    # the near bank, right of the pond, gives the arm its way round.
     s = Scene(91, "garden")
-    s.pond(0.0, [-2.6, 2.6], delays=[0.0, 1.0])
-    s.post(0.0, 0.2)
-    s.spikes(0.0, 2.4)
-    s.target("gem", 0.0, 4.4)
-    s.glow(-3.4, 3.6)
-    s.character("bird", -3.4, 3.6, bubble=(-2.0, 5.0))
+    s.pond(0.0, [-1.8, 0.6], delays=[0.0, 1.0])
+    s.post(3.6, -1.6)
+    s.spikes(0.0, 2.0)
+    s.target("gem", 1.0, 3.6)
+    s.glow(-3.6, 3.6)
+    s.character("bird", -3.6, 3.6, bubble=(-2.2, 5.0))
     s.anchor = (-2.6, -3.6)
+    s.hint = [(0, -6.0), (3.0, -3.4), (4.6, -1.6), (3.4, 0.6), (1.0, 3.6)]
     return s
 
 
-def lv92():
-    # The car and the glove: the glove guards the verge, the fast car the road.
+def lv92(hold=0.0):
+    # A road under the cake and a glove on the verge below it: round the post on the
+    # left, and across the road behind the fast car.
     s = Scene(92, "garden")
-    s.road(-0.6, car_start=-12.0, posx=12.0)
-    s.glove(4.6, 1.6)
-    s.post(-2.6, 1.6)
-    s.spikes(0.6, 1.6)
-    s.target("cake", 1.2, 4.4)
-    s.character("kid", -3.6, 3.2, bubble=(-2.3, 5.2))
-    s.anchor = (-2.8, -3.8)
+    s.road(2.8, car_start=-12.0, posx=12.0)
+    s.glove(4.6, 1.0)
+    s.post(-2.2, 1.0)
+    s.spikes(-0.2, 1.0)
+    s.target("cake", -1.0, 4.9)
+    s.character("kid", 3.8, -2.4, facing_left=True, bubble=(2.4, -0.6))
+    s.anchor = (2.6, -4.2)
+    s.hint = [(0, -6.0), (-2.6, -2.0), (-3.4, 0.4, f"P2 wait {hold}" if hold else "P2"), (-3.0, 2.0), (-1.0, 4.9)]
     return s
 
 
@@ -183,28 +191,32 @@ def lv93():
 
 
 def lv94():
-    # Two doors in a row on two clocks, and a snow gun covering the room between them.
+    # A door that stays open a good while, and beyond it a snow gun covering the room:
+    # through the door, round the post clear of the gun's reach, and back before the
+    # door drops.
     s = Scene(94, "workshop")
-    s.wall(-3.05, -2.4)
-    s.door(0.0, -2.4, up=5.0, down=1.2)
-    s.wall(3.05, -2.4)
+    s.wall(-2.95, -2.4)
+    s.door(0.0, -2.4, up=8.0, down=1.2)
+    s.wall(2.95, -2.4)
     s.snow_gun(-4.6, 0.2)
     s.post(3.6, 0.2)
     s.target("gem", -1.6, 4.4)
     s.anchor = (2.8, -4.6)
+    s.hint = [(0, -6.0), (0.2, -3.6), (0.3, -1.4), (2.8, -0.9), (4.6, 0.2), (4.0, 1.4), (-1.6, 4.4)]
     return s
 
-
 def lv95():
-    # Breather: the cookie jar on a table, a flickering cactus beside it.
+    # Breather: the cookie jar stands on a table, a flickering cactus above the way;
+    # round the post and along under the cactus.
     s = Scene(95, "home")
     s.table(2.6, 1.0)
     s.target("cookie", 2.6, 1.6)
-    s.cactus(0.6, 1.4, speed=0.9)
+    s.cactus(0.6, 2.6, speed=0.9)
     s.post(-1.6, 0.2)
     s.spikes(1.6, -2.2)
     s.character("cat", -3.4, 2.6, bubble=(-2.1, 4.5))
     s.anchor = (-2.6, -3.8)
+    s.hint = [(0, -6.0), (-1.4, -3.0), (-2.6, -0.4), (-2.3, 1.1), (-1.0, 1.3), (2.6, 1.6)]
     return s
 
 
@@ -236,17 +248,19 @@ def lv97():
 
 
 def lv98():
-    # Collector and glove: three cherries round two posts; the glove waits where the
-    # short way would go.
+    # Collector and glove: three cherries on a winding line round two posts; the glove
+    # waits where the short way would go.
     s = Scene(98, "garden")
     s.post(-2.6, -2.4)
     s.post(2.6, 1.2)
     s.glove(4.6, -1.8)
-    s.spikes(0.2, -0.6)
-    s.collector(-1.2, 4.4, [(-1.6, -1.4), (0.8, 0.4), (1.0, 2.6)])
+    s.spikes(0.6, -2.0)
+    s.collector(-1.2, 4.4, [(-1.4, -1.1), (0.7, 0.15), (1.27, 2.66)])
+    s.character("bird", -3.8, 2.4, bubble=(-3.6, 4.0))
     s.anchor = (2.6, -4.2)
+    s.hint = [(0, -6.0), (-2.0, -4.0), (-3.6, -2.8), (-3.4, -1.2), (-1.4, -1.1), (0.7, 0.15), (3.4, 0.6),
+              (3.3, 2.0), (1.27, 2.66), (-1.2, 4.4)]
     return s
-
 
 def lv99():
     # The lamp and the owl's tripwire cross the room; the window sits where they meet.
@@ -284,5 +298,5 @@ def lv100():
 
 # Laid out but not yet won both by the bot and by a player dragging the hint at once,
 # or won by a straight drag: their slots keep the generated levels until they are.
-UNFINISHED = { 87, 88, 90, 91, 92, 94, 95, 96, 97, 98, 99}
+UNFINISHED = {88, 90, 96, 97, 99}
 LEVELS = {n: globals()[f"lv{n}"] for n in range(81, 101) if n not in UNFINISHED}

@@ -608,8 +608,9 @@ GenLevel Generate(const GenParams& p) {
   if (hero.name == "Bird") heroAt.y += 0.6f;
   glm::vec2 bubbleAt{heroAt.x - side * 1.3f, heroAt.y + (hero.name == "Dog" ? 2.6f : 2.0f)};
   if (recipe) {
-    heroAt = {side * 3.9f, d.Range(3.9f, 4.4f)};
-    bubbleAt = {side * 3.6f, std::min(heroAt.y + (hero.name == "Dog" ? 2.4f : 2.0f), 6.5f)};
+    heroAt = {side * 3.75f, d.Range(3.4f, 3.8f)};
+    // Clear of the bonus bar, and of the daily reward button on the right.
+    bubbleAt = {side * 3.3f, 5.4f};
   }
   children.push_back(Rig(hero, heroAt, side > 0 ? -1.0f : 1.0f));
   json bubble = Obj("Bubble", bubbleAt, json::array({Sprite("Sprites/Levels/bubble", 6)}));
@@ -630,7 +631,8 @@ GenLevel Generate(const GenParams& p) {
       for (json& c : children)
         if (c.value("prefab", "") == "Prefabs/Gadgets/Laser") c["overrides"] = {{"Beam", {{"Lazelv13", {{"DenBao", "/Siren"}}}}}};
     } else if (d.Chance(0.3f)) {
-      children.push_back(Gadget("Fan", "Fan", {-side * 4.4f, 6.1f}));
+      // Top left when the character is on the right, under the daily reward button's corner otherwise.
+      children.push_back(Gadget("Fan", "Fan", side > 0 ? glm::vec2(-4.4f, 6.1f) : glm::vec2(4.4f, -4.4f)));
     }
     if (d.Chance(0.25f)) children.push_back(Gadget("Glow", "Glow", tpos));
     children.push_back(Gadget("AnchorPointTarget", "AnchorSpot", {d.Sign() * d.Range(2.4f, 3.4f), d.Range(-4.2f, -2.6f)}));

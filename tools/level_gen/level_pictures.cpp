@@ -76,6 +76,9 @@ class PictureReader {
     if (prefab == "Post" || prefab == "AnchorPoint") return PictureKind::Post;
     if (prefab.rfind("Target_", 0) == 0 || nm == "target") return PictureKind::Prize;
     if (prefab == "Hand") return PictureKind::Hand;
+    // Dressing gadgets: a glow behind the prize, a fan, the alarm's siren and owl, the anchor spot.
+    if (prefab == "Glow" || prefab == "Fan" || prefab == "Siren" || prefab == "Owl" || prefab == "AnchorPointTarget")
+      return PictureKind::Prop;
     if (nm.rfind("Table", 0) == 0) return PictureKind::Table;
     if (nm.rfind("Bubble", 0) == 0) return PictureKind::Bubble;
     if (nm.rfind("Prop", 0) == 0) return PictureKind::Prop;
@@ -178,6 +181,7 @@ std::vector<HudBox> HudBoxes(float aspect) {
   static const Widget widgets[] = {
       {"BtnBack", 0, true, {110, -110}, {160, 160}, false},     {"LevelName", 0.5f, true, {0, -110}, {640, 130}, false},
       {"BtnShop", 1, true, {-110, -110}, {160, 160}, false},    {"BonusBar", 0.5f, true, {0, -250}, {520, 90}, false},
+      {"BtnDailyReward", 1, true, {-110, -300}, {140, 140}, false},
       {"BtnHint", 0, false, {130, 150}, {180, 180}, true},      {"BtnSkip", 1, false, {-130, 150}, {180, 180}, true},
   };
   std::vector<HudBox> out;

@@ -37,7 +37,7 @@ struct HudBox {
   glm::vec2 lo{0.0f}, hi{0.0f};
 };
 // `aspect` is width / height. The widgets always on screen in play: back, level
-// title, shop, bonus bar, hint and skip (the anchor reward button that would
+// title, shop, bonus bar, daily reward, hint and skip (the anchor reward button that would
 // replace the last two is off in the shipped game).
 std::vector<HudBox> HudBoxes(float aspect);
 // The screen shapes checked: a tall phone, the reference 9:16, a tablet.

@@ -231,14 +231,14 @@ class DiskSignatures {
 // wait, no single-post route, and the written file plays as solved.
 bool MakeRecipeLevel(const RecipeSlot& slot, unsigned long long baseSeed, bool ease, unsigned long long fixedSeed,
                      const std::string& dir, const std::string& outFile, Measured& row, int maxAttempts, float maxScore,
-                     std::string* why, DiskSignatures* disk = nullptr) {
+                     std::string* why, DiskSignatures* disk = nullptr, size_t maxRecipes = 5) {
   std::vector<std::string> recipes{slot.recipe};
   if (!fixedSeed) recipes.insert(recipes.end(), slot.fallbacks.begin(), slot.fallbacks.end());
   ValidateOptions vo;
   vo.contentDir = dir;
   std::map<std::string, int> rejected;
   for (size_t ri = 0; ri < recipes.size(); ++ri) {
-    if (ri > 4) break;
+    if (ri >= maxRecipes) break;
     const int attempts = ri == 0 ? maxAttempts : std::max(3, maxAttempts / 3);
     for (int attempt = 0; attempt < attempts; ++attempt) {
       GenParams p;
@@ -381,6 +381,10 @@ int main(int argc, char** argv) {
   std::vector<std::string> rMade;
   std::vector<int> rOnly;
   makeRecipes->add_option("--only", rOnly, "Make these level numbers again even when made")->delimiter(',');
+  std::vector<std::string> rAllow;
+  makeRecipes->add_option("--allow", rAllow, "With --wide: only these recipes")->delimiter(',');
+  bool rWide = false;
+  makeRecipes->add_flag("--wide", rWide, "Let a slot take any recipe its made neighbours and the 3% limit allow");
   makeRecipes->add_option("--skip-made", rMade, "Leave the levels these tables already hold a recipe row for");
 
   auto* check = app.add_subcommand("check", "Check one level file by the validator's rules");
@@ -544,7 +548,33 @@ int main(int argc, char** argv) {
         Measured row;
         std::string why;
         std::string file = fmt::format("{}/Level/lv{}.json", dir, sl.resource);
-        if (MakeRecipeLevel(sl, seed, false, 0, dir, file, row, rAttempts, 1e9f, &why, &disk)) {
+        RecipeSlot slot = sl;
+        size_t maxRecipes = 5;
+        if (rWide) {
+          // Every recipe that fits: not a neighbour's, under the 3% limit, by weight and use.
+          std::map<int, std::string> made;
+          std::map<std::string, int> uses;
+          for (const Measured& m : ReadAll(rMade))
+            if (m.variant.empty() && !m.recipe.empty() && m.resource >= kFirstRecipeLevel) made[m.resource] = m.recipe;
+          for (const auto& [res, rec] : made)
+            if (res != sl.resource) uses[rec]++;
+          const std::string before = made.count(LegacyResource(sl.level - 1)) ? made[LegacyResource(sl.level - 1)] : "";
+          const std::string after = made.count(LegacyResource(sl.level + 1)) ? made[LegacyResource(sl.level + 1)] : "";
+          std::vector<std::pair<float, std::string>> ranked;
+          for (const Recipe& r : Recipes()) {
+            if (r.firstLevel > sl.level || r.name == before || r.name == after || uses[r.name] >= 19) continue;
+            if (!rAllow.empty() && std::find(rAllow.begin(), rAllow.end(), r.name) == rAllow.end()) continue;
+            ranked.push_back({std::abs(static_cast<float>(r.weight) - 1.0f - 4.0f * sl.difficulty) + 0.15f * static_cast<float>(uses[r.name]), r.name});
+          }
+          std::sort(ranked.begin(), ranked.end());
+          slot.fallbacks.clear();
+          for (const auto& [c, name] : ranked) slot.fallbacks.push_back(name);
+          if (slot.fallbacks.empty()) continue;
+          slot.recipe = slot.fallbacks.front();
+          slot.fallbacks.erase(slot.fallbacks.begin());
+          maxRecipes = 24;
+        }
+        if (MakeRecipeLevel(slot, seed, false, 0, dir, file, row, rAttempts, 1e9f, &why, &disk, maxRecipes)) {
           out << CsvLine(row) << std::flush;
           ++made;
           std::cout << fmt::format("level {} lv{} {} {:.2f} (asked {:.2f}) trials={} {:.1f}s\n", sl.level, sl.resource, row.recipe,

@@ -23,9 +23,9 @@ class RecipeBuilder {
     out.mirrored = m < 0;
     // The whole scene shifts and stretches a little from roll to roll, so that
     // two levels of one recipe do not stand on the same spots.
-    dx_ = R(-0.4f, 0.4f);
-    sy_ = R(0.88f, 1.1f);
-    oy_ = R(-0.45f, 0.35f);
+    dx_ = R(-0.3f, 0.3f);
+    sy_ = R(0.95f, 1.04f);
+    oy_ = R(-0.35f, 0.15f);
   }
 
   // ------------------------------------------------------------ dice

@@ -262,11 +262,26 @@ std::vector<int> ChapterProgression(const std::vector<Measured>& rows) {
   std::vector<int> order;
   for (int level = 1; level < kFirstRecipeLevel; ++level) order.push_back(LegacyResource(level));
   auto recipeOf = [&](int res) { return by.count(res) ? by[res]->recipe : std::string(); };
-  auto scoreOf = [&](int res) { return by.count(res) ? by[res]->score : 0.0f; };
+  // Recipe levels and band levels were measured on different scales: each is
+  // ranked among its own kind, and the rank (0..1) orders the series.
+  std::vector<int> all;
+  for (int level = kFirstRecipeLevel; level <= kSeriesLength; ++level) all.push_back(LegacyResource(level));
+  std::map<int, float> rank;
+  for (bool recipes : {true, false}) {
+    std::vector<int> group;
+    for (int r : all)
+      if (recipeOf(r).empty() != recipes) group.push_back(r);
+    std::stable_sort(group.begin(), group.end(), [&](int a, int b) {
+      return (by.count(a) ? by[a]->score : 0.0f) < (by.count(b) ? by[b]->score : 0.0f);
+    });
+    for (size_t i = 0; i < group.size(); ++i)
+      rank[group[i]] = group.size() > 1 ? static_cast<float>(i) / static_cast<float>(group.size() - 1) : 0.5f;
+  }
+  auto scoreOf = [&](int res) { return rank.count(res) ? rank[res] : 0.0f; };
+  std::stable_sort(all.begin(), all.end(), [&](int a, int b) { return scoreOf(a) < scoreOf(b); });
   for (int first = kFirstRecipeLevel; first <= kSeriesLength; first += kChapterLength) {
     const int last = std::min(kSeriesLength, first + kChapterLength - 1);
-    std::vector<int> res;
-    for (int level = first; level <= last; ++level) res.push_back(LegacyResource(level));
+    std::vector<int> res(all.begin() + (first - kFirstRecipeLevel), all.begin() + (last - kFirstRecipeLevel + 1));
     if (static_cast<int>(res.size()) < kChapterLength) {
       order.insert(order.end(), res.begin(), res.end());
       continue;

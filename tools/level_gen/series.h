@@ -82,8 +82,9 @@ std::vector<Measured> ReadCsv(const std::string& file, std::vector<std::string>&
 std::vector<int> BuildProgression(const std::vector<Measured>& levels);
 std::string ProgressionText(const std::vector<int>& order);
 
-// The play order of the recipe levels: levels 1-100 as numbered; then each
-// chapter's twenty levels placed by measured score: the easiest opens it, the
+// The play order of the recipe levels: levels 1-100 as numbered; then the
+// levels from 101 on in blocks of twenty by measured score, one block a chapter,
+// each chapter's twenty placed by measured score: the easiest opens it, the
 // next easiest is its mid-chapter breather, the hardest is its set piece and the
 // rest rise in each half; neighbours never share a recipe where a swap inside
 // the chapter can avoid it. `rows` are the Level/ rows (recipe levels carry their

@@ -195,7 +195,8 @@ std::set<std::string> GadgetKinds(const json& level) {
     std::string p = c.value("prefab", "");
     if (p.rfind("Prefabs/Gadgets/", 0) == 0 || p == "Prefabs/Objects/Trap_Saw") {
       std::string kind = p.substr(p.rfind('/') + 1);
-      if (kind != "AnchorPointTarget" && kind != "GameArea") out.insert(kind);
+      // The anchor itself is dropped in by the reward; the level shows its spot.
+      if (kind != "AnchorPoint" && kind != "GameArea") out.insert(kind);
     }
   }
   return out;
@@ -267,7 +268,7 @@ std::vector<std::string> AllGadgetKinds(const std::string& dir) {
   for (const auto& e : fs::directory_iterator(fs::path(dir) / "Prefabs" / "Gadgets", ec)) {
     if (e.path().extension() != ".json") continue;
     std::string kind = e.path().stem().string();
-    if (kind == "AnchorPointTarget" || kind == "GameArea") continue;
+    if (kind == "AnchorPoint" || kind == "GameArea") continue;
     if (e.path().stem().string().find('.') != std::string::npos) continue;  // animations
     out.push_back(kind);
   }
@@ -300,12 +301,15 @@ ValidateReport Validate(const ValidateOptions& given, std::ostream* log) {
   std::vector<LevelSignature> sigs;
   std::map<std::string, std::set<std::string>> gadgetsOf;  // path -> gadget kinds
   std::map<std::string, std::string> recipeByPath;         // path -> the recipe the file names
+  std::map<std::string, int> firstLevelOf;                 // path -> the lowest level number it is played as
+  std::set<std::string> recipeLevels;                      // paths of the levels laid out from a recipe
   int timedLevels = 0;
   (void)timedLevels;
   for (const Reachable& r : ReachablePaths(numbering)) {
     const bool inRange = (o.firstLevel == 0 || r.firstLevel >= o.firstLevel) && (o.lastLevel == 0 || r.firstLevel <= o.lastLevel);
     if (!inRange && !o.similarity) continue;
     ++rep.resources;
+    firstLevelOf[r.path] = r.firstLevel;
     const std::string file = dir + "/" + r.path + ".json";
     if (!fs::exists(file)) {
       Fault(rep, "missing", fmt::format("{}: missing (reached from level {})", r.path, r.firstLevel));
@@ -339,9 +343,16 @@ ValidateReport Validate(const ValidateOptions& given, std::ostream* log) {
       }
     }
     if (!inRange) continue;
+    bool recipeLevel = !RecipeOf(doc).empty();
+    if (!recipeLevel && r.path.rfind("Level/", 0) == 0) {
+      int res = std::stoi(r.path.substr(r.path.rfind("lv") + 2));
+      recipeLevel = recipeOf.count(res) && !recipeOf[res].empty();
+    }
+    if (recipeLevel) recipeLevels.insert(r.path);
+    const bool strictHere = o.strict && r.firstLevel >= o.strictFrom && (!o.strictRecipeLevelsOnly || recipeLevel);
     // The layout and the hint path's shape: every level, played or sampled out.
     // The start picture's layout.
-    if (o.strict && r.playable) try {
+    if (strictHere && r.playable) try {
       for (const LayoutFault& f : LayoutFaults(ReadPictures(doc, r.path, dir)))
         Fault(rep, "layout-" + f.rule, fmt::format("{}: {}", r.path, f.detail));
     } catch (const std::exception& e) {
@@ -356,7 +367,7 @@ ValidateReport Validate(const ValidateOptions& given, std::ostream* log) {
     }
     const std::vector<BotStep> hint = HintSteps(doc);
     Thought thought = MeasureThought(shapes, hint);
-    if (o.strict)
+    if (strictHere)
       for (const std::string& post : thought.loops)
         Fault(rep, "hint-loop", fmt::format("{}: the hint path circles {} completely", r.path, post));
     if (r.path.rfind("Level/", 0) == 0) rep.thought[r.firstLevel] = thought;
@@ -378,7 +389,13 @@ ValidateReport Validate(const ValidateOptions& given, std::ostream* log) {
     if (!won.won) Fault(rep, "hint", fmt::format("{}: the hint path does not win: {}", r.path, BotLine(won)));
     std::string line = BotLine(won);
     const bool exempt = std::find(o.straightIsTheAnswer.begin(), o.straightIsTheAnswer.end(), r.path) != o.straightIsTheAnswer.end();
-    PlayCheck pc = CheckByPlay(doc, shapes, r.path, exempt ? 0 : r.firstLevel, o);
+    ValidateOptions here = o;
+    if (!strictHere) {
+      here.straightSpeeds = {BotOptions{}.dragSpeed};
+      here.straightWaits.clear();
+      here.singlePostAfter = kTotalLevels;
+    }
+    PlayCheck pc = CheckByPlay(doc, shapes, r.path, exempt ? 0 : r.firstLevel, here);
     rep.botCpuSeconds += pc.cpuSeconds;
     for (const auto& [rule, text] : pc.faults) Fault(rep, rule, text);
     if (pc.timingOnly) {
@@ -393,7 +410,9 @@ ValidateReport Validate(const ValidateOptions& given, std::ostream* log) {
   if (o.similarity) {
     rep.similarity = CompareAll(sigs, &VariantOf);
     for (const SimilarPair& p : rep.similarity.duplicates)
-      if (o.strict || p.why == "position")
+      if ((o.strict && firstLevelOf[p.a] >= o.strictFrom && firstLevelOf[p.b] >= o.strictFrom &&
+           (!o.strictRecipeLevelsOnly || (recipeLevels.count(p.a) && recipeLevels.count(p.b)))) ||
+          p.why == "position")
         Fault(rep, "near-duplicate", fmt::format("{} and {}: near-duplicates ({}, {:.2f})", p.a, p.b, p.why, p.similarity));
   }
   // Variety of the generated levels, in the order they are played.

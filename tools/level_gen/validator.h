@@ -75,6 +75,11 @@ struct ValidateOptions {
   // False: only the first rules (loads, hint wins, one straight drag at the hint's
   // speed, no positional near-duplicates), for content made before the others.
   bool strict = true;
+  // The rules above the first ones hold for levels from this number on (both
+  // levels of a near-duplicate pair); 0: all of them.
+  int strictFrom = 0;
+  // True: those rules hold only for the levels laid out from a recipe.
+  bool strictRecipeLevelsOnly = false;
   std::string measuredCsv;           // recipes of the generated levels; empty: tools/level_gen/measured.csv
 };
 

@@ -2,36 +2,18 @@
 // Small helpers shared by the preference store tests: a scratch folder that cleans
 // up after itself, and whole-file reads and writes for damaging databases.
 
-#include <unistd.h>
+#include "tests/helpers/temp_folder.h"
 
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 namespace yoink::test {
 
-class TempDir {
+class TempDir : public test::TempFolder {
  public:
-  TempDir() {
-    static std::atomic<int> counter{0};
-    path_ = std::filesystem::temp_directory_path() /
-            ("yoink-prefs-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  const std::filesystem::path& Path() const { return path_; }
-  std::string File(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  std::filesystem::path path_;
+  TempDir() : TempFolder("yoink-prefs") {}
+  std::string File(const std::string& name) const { return (Path() / name).string(); }
 };
 
 // The whole file, or empty when it cannot be read.

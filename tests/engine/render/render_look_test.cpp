@@ -1,4 +1,4 @@
-// Renders a small level-like scene with the test art to build/look/ so the look
+// Renders a small level-like scene with the test art to <build>/look/ so the look
 // can be checked by eye; it also checks that each piece shows where it should.
 
 #include "engine/render/arm_mesh_renderer.h"
@@ -93,7 +93,7 @@ TEST(RenderLook, TestSceneToPng) {
   sparkle->Play();
   for (int i = 0; i < 12; ++i) engine.Step(1.0f / 60.0f);
 
-  std::filesystem::path dir = std::filesystem::path(YOINK_FIXTURES_DIR) / ".." / ".." / "build" / "look";
+  const std::filesystem::path dir = YOINK_LOOK_DIR;
   std::filesystem::create_directories(dir);
   ASSERT_TRUE(r.CapturePng((dir / "render_test_scene.png").string()));
   EXPECT_FALSE(log.Contains(LogLevel::Error, "sprite")) << "a test sprite failed to load";

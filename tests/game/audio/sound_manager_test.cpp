@@ -16,6 +16,7 @@
 #include "game/audio/sound_manager.h"
 #include "game/flow/section_settings.h"
 #include "game/audio/sound_components.h"
+#include "tests/helpers/profile_fixture.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -37,28 +38,12 @@ bool In(const std::vector<std::string>& list, const std::string& clip) {
   return std::find(list.begin(), list.end(), clip) != list.end();
 }
 
-class SoundTest : public ::testing::Test {
+class SoundTest : public testing::ProfileFixture {
  protected:
+  SoundTest() : ProfileFixture("yoink-sound") {}
   void SetUp() override {
-    static std::atomic<int> n{0};
-    dir_ = std::filesystem::temp_directory_path() / ("yoink-sound-" + std::to_string(getpid()) + "-" + std::to_string(n++));
-    std::filesystem::create_directories(dir_);
-    EngineOptions o;
-    o.logToStderr = false;
-    engine_ = std::make_unique<Engine>(o);
-    capture_ = std::make_unique<LogCapture>(engine_->GetLog());
-    store_ = std::make_unique<PreferenceStore>((dir_ / "prefs.db").string(), engine_->GetLog());
-    engine_->SetPreferences(store_.get());
-    SectionSettings::Bind(store_.get());
-  }
-  void TearDown() override {
-    engine_->GetScene().Clear();
-    SectionSettings::Bind(nullptr);
-    engine_->SetPreferences(nullptr);
-    capture_.reset();
-    engine_.reset();
-    store_.reset();
-    std::filesystem::remove_all(dir_);
+    ProfileFixture::SetUp();
+    StartEngine();
   }
   // The Audio system (silent unless `device`, which opens the dummy driver) and
   // the shipped manager prefab.
@@ -90,10 +75,6 @@ class SoundTest : public ::testing::Test {
     return o->GetComponent<LevelSound>();
   }
 
-  std::filesystem::path dir_;
-  std::unique_ptr<Engine> engine_;
-  std::unique_ptr<LogCapture> capture_;
-  std::unique_ptr<PreferenceStore> store_;
   Audio* audio_ = nullptr;
   GameObject* root_ = nullptr;
   SoundManager* manager_ = nullptr;

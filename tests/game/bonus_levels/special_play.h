@@ -10,6 +10,7 @@
 #include "engine/render/camera.h"
 #include "engine/resources/resources.h"
 #include "engine/scenario/game_host.h"
+#include "game/bot/lone_level_host.h"
 #include "game/game_components.h"
 #include "game/hand/drag_hand.h"
 #include "game/hand/hand_hint.h"
@@ -39,18 +40,11 @@ class SpecialPlay {
     static int n = 0;
     profile_ = fs::temp_directory_path() / ("yoink-special-" + std::to_string(getpid()) + "-" + std::to_string(n++));
     fs::create_directories(profile_);
-    host_ = std::make_unique<SceneHost>([](Engine& e) { RegisterGameComponents(e.Components()); });
     BootSettings s;
     s.profileDir = profile_.string();
     s.contentDir = YOINK_CONTENT_DIR;
-    s.logToStderr = false;
-    s.withAudio = false;
     s.withRenderer = ShotDir() != nullptr;
-    host_->Boot(s);
-    GameObject* cam = E().GetScene().CreateObject("Main Camera");
-    cam->SetTag("MainCamera");
-    cam->GetTransform().SetPosition({0, 0, -10});
-    cam->AddComponent<Camera>();
+    host_ = BootLoneLevelHost(s);
     root = E().GetResources().Instantiate(resourcePath);
     Frames(0.2f);
   }

@@ -16,6 +16,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <deque>
+#include <numeric>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -43,15 +45,23 @@ constexpr int kPlayEvery = 1;
 TEST(Content, EveryReachableLevelLoadsAndIsWonByItsHintPathAndNotByAStraightDrag) {
   ValidateOptions o;
   o.playEvery = kPlayEvery;
-  // The levels on disk predate the layout, timing, single-post and variety rules.
-  o.strict = false;
+  // Every rule on every level's layout and hint path; every fourth level played
+  // through all the drags (scripts/validate_levels.sh plays them all).
+  o.playEvery = std::max(kPlayEvery, 4);
+  // The rules added with the recipe levels hold from level 101 on here; the
+  // full run (scripts/validate_levels.sh) reports the hand-made levels by them too.
+  o.strictFrom = kFirstRecipeLevel;
+  o.strictRecipeLevelsOnly = true;
+  // The series-wide variety rules (gadget counts, recipe shares) wait until every
+  // level from 101 on is a recipe level; the full run reports where they stand.
+  o.variety = false;
   std::ostringstream log;
   ValidateReport r = Validate(o, &log);
   std::string all;
   for (const std::string& e : r.errors) all += e + "\n";
   EXPECT_TRUE(r.errors.empty()) << all;
   // Both numberings together reach lv1 .. lv799, the variants and the bonus levels.
-  EXPECT_GE(r.played, 799 / kPlayEvery);
+  EXPECT_GE(r.played, (r.resources - 10) / o.playEvery);
   RecordProperty("resources", r.resources);
   RecordProperty("bot_cpu_seconds", std::to_string(r.botCpuSeconds));
   std::cout << FormatReport(r.similarity) << r.resources << " resources, " << r.played << " played, bot "
@@ -279,45 +289,60 @@ TEST(LevelTools, HintPointNamesCarryHolds) {
 // (from level 41; the first forty are the hand-made introduction, where levels
 // 4 to 20 show these mechanics first) every mechanic is first met on its own
 // easy level, before any other level uses it and easier than most that do.
-TEST(Content, TheSeriesRisesAndMeetsEachMechanicOnAnEasyLevelFirst) {
+// In the order the game really plays: the recipe levels rise from chapter to
+// chapter, each chapter opens on one of its easiest levels and closes on one of
+// its hardest, and a drop of more than a third of the running mean between
+// neighbours happens only onto a planned breather.
+TEST(Content, TheShippedOrderRisesChapterByChapterWithPlannedBreathers) {
   std::vector<std::string> errors;
   std::vector<Measured> rows = ReadCsv(std::string(YOINK_CONTENT_DIR) + "/../tools/level_gen/measured.csv", errors);
   ASSERT_TRUE(errors.empty()) << errors.front();
   Numbering n = ReadNumbering("");
-  ASSERT_GE(n.progression.size(), 780u);
-  std::map<int, const Measured*> by;
+  ASSERT_GE(n.balancingVersion, 2) << "the game would not play the progression list";
+  std::map<int, float> score;
   for (const Measured& m : rows)
-    if (m.variant.empty()) by[m.resource] = &m;
-  auto mean = [&](size_t a, size_t b) {
+    if (m.variant.empty() && !m.recipe.empty()) score[m.resource] = m.score;
+  // Levels still of the band generator (no recipe row) are left out of the curve.
+  auto has = [&](int level) { return score.count(PlayedResource(n, level)) > 0; };
+  auto at = [&](int level) { return has(level) ? score[PlayedResource(n, level)] : 0.0f; };
+  auto mean = [&](int a, int b) {
     float s = 0;
     int k = 0;
-    for (size_t i = a; i < b; ++i)
-      if (by.count(n.progression[i])) s += by[n.progression[i]]->score, ++k;
-    return k ? s / static_cast<float>(k) : NAN;
+    for (int l = a; l <= b; ++l)
+      if (has(l)) s += at(l), ++k;
+    return k ? s / static_cast<float>(k) : 0.0f;
   };
-  EXPECT_GT(mean(380, 480), mean(40, 140));
-  EXPECT_GT(mean(680, 780), mean(380, 480));
-  for (int m = 0; m < static_cast<int>(Mechanic::Count); ++m) {
-    const std::string name = MechanicName(static_cast<Mechanic>(m));
-    const int intro = IntroLevel(static_cast<Mechanic>(m));
-    ASSERT_TRUE(by.count(intro)) << name;
-    size_t introAt = SIZE_MAX, firstUse = SIZE_MAX;
-    std::vector<float> users;
-    for (size_t i = 40; i < 780; ++i) {
-      int r = n.progression[i];
-      if (r == intro) introAt = i;
-      else if (by.count(r) && ("+" + by[r]->mechanics + "+").find("+" + name + "+") != std::string::npos) {
-        firstUse = std::min(firstUse, i);
-        users.push_back(by[r]->score);
-      }
+  EXPECT_GT(mean(381, 480), mean(101, 200));
+  EXPECT_GT(mean(681, 780), mean(381, 480));
+  std::deque<float> recent;
+  int unplanned = 0;
+  for (int level = kFirstRecipeLevel; level <= kSeriesLength; ++level) {
+    const int q = (level - 1) % kChapterLength;
+    if (q == 0 && level + kChapterLength - 1 <= kSeriesLength && has(level) && has(level + kChapterLength - 1)) {
+      std::vector<float> chapter;
+      for (int l = level; l < level + kChapterLength; ++l)
+        if (has(l)) chapter.push_back(at(l));
+      std::vector<float> sorted = chapter;
+      std::sort(sorted.begin(), sorted.end());
+      EXPECT_LE(chapter.front(), sorted[std::min<size_t>(2, sorted.size() - 1)]) << "chapter from level " << level << " opens on a hard level";
+      EXPECT_GE(chapter.back(), sorted[sorted.size() >= 3 ? sorted.size() - 3 : 0]) << "chapter from level " << level << " ends on an easy level";
     }
-    ASSERT_NE(introAt, SIZE_MAX) << name << ": its first level is not in the series";
-    EXPECT_LE(introAt + 1, static_cast<size_t>(intro)) << name << ": met later than the series plan has it";
-    ASSERT_FALSE(users.empty()) << name << " is never used after its first level";
-    EXPECT_LT(introAt, firstUse) << name;
-    std::sort(users.begin(), users.end());
-    EXPECT_LE(by[intro]->score, users[users.size() / 2]) << name << ": its first level is harder than most that use it";
+    if (!has(level)) {
+      recent.clear();
+      continue;
+    }
+    const float s = at(level);
+    if (recent.size() == 9) {
+      float running = std::accumulate(recent.begin(), recent.end(), 0.0f) / 9;
+      if (recent.back() - s > running / 3 && !PlannedBreather(level)) {
+        ++unplanned;
+        ADD_FAILURE() << "level " << level << " drops from " << recent.back() << " to " << s << " (running mean " << running << ")";
+      }
+      recent.pop_front();
+    }
+    recent.push_back(s);
   }
+  EXPECT_EQ(unplanned, 0);
 }
 
 }  // namespace

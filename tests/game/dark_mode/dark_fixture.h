@@ -19,6 +19,7 @@
 #include "game/flow/section_settings.h"
 #include "game/game_components.h"
 #include "game/publisher_sdk/publisher_services.h"
+#include "tests/helpers/profile_fixture.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -29,25 +30,15 @@
 
 namespace yoink::testing {
 
-class DarkFixture : public ::testing::Test {
+class DarkFixture : public ProfileFixture {
  protected:
+  DarkFixture() : ProfileFixture("yoink-dark") {}
   void SetUp() override {
-    static std::atomic<int> n{0};
-    dir_ = std::filesystem::temp_directory_path() / ("yoink-dark-" + std::to_string(getpid()) + "-" + std::to_string(n++));
-    std::filesystem::create_directories(dir_);
+    ProfileFixture::SetUp();
     EngineOptions o;
-    o.logToStderr = false;
     o.contentDir = YOINK_FIXTURES_DIR "/special";
-    engine_ = std::make_unique<Engine>(o);
-    capture_ = std::make_unique<LogCapture>(engine_->GetLog());
-    store_ = std::make_unique<PreferenceStore>((dir_ / "prefs.db").string(), engine_->GetLog());
-    engine_->SetPreferences(store_.get());
-    SectionSettings::Bind(store_.get());
-    RegisterGameComponents(engine_->Components());
-    store_->SetInt(PublisherServices::kConsentKey, 1);
-    PublisherBoot boot;
-    boot.profileDir = dir_.string();
-    PublisherServices::Install(*engine_, boot);
+    StartEngine(o);
+    InstallGame();
     Scene& scene = engine_->GetScene();
     GameObject* root = scene.CreateObject("Singletons");
     root->SetActive(false);
@@ -70,15 +61,6 @@ class DarkFixture : public ::testing::Test {
     root->SetActive(true);
     Frames(2);
   }
-  void TearDown() override {
-    engine_->GetScene().Clear();
-    SectionSettings::Bind(nullptr);
-    engine_->SetPreferences(nullptr);
-    store_.reset();
-    capture_.reset();
-    engine_.reset();
-    std::filesystem::remove_all(dir_);
-  }
   void Frames(int n = 1) {
     for (int i = 0; i < n; ++i) engine_->Step(1.0f / 60.0f);
   }
@@ -92,10 +74,6 @@ class DarkFixture : public ::testing::Test {
   LevelContent* Level() { return game_->currentLevel.Get(); }
   std::string Loaded() const { return game_->currentLevelPrefab ? game_->currentLevelPrefab->Name() : "(none)"; }
 
-  std::filesystem::path dir_;
-  std::unique_ptr<Engine> engine_;
-  std::unique_ptr<LogCapture> capture_;
-  std::unique_ptr<PreferenceStore> store_;
   GameConfig* config_ = nullptr;
   GameController* game_ = nullptr;
   DarkModeController* dark_ = nullptr;

@@ -14,6 +14,7 @@
 #include "game/flow/section_settings.h"
 #include "game/game_components.h"
 #include "game/publisher_sdk/publisher_services.h"
+#include "tests/helpers/profile_fixture.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -25,36 +26,18 @@
 
 namespace yoink::testing {
 
-class FlowFixture : public ::testing::Test {
+class FlowFixture : public ProfileFixture {
  protected:
-  void SetUp() override {
-    static std::atomic<int> n{0};
-    dir_ = std::filesystem::temp_directory_path() / ("yoink-flow-" + std::to_string(getpid()) + "-" + std::to_string(n++));
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override {
-    Stop();
-    std::filesystem::remove_all(dir_);
-  }
+  FlowFixture() : ProfileFixture("yoink-flow") {}
 
   // Builds the engine; `configure` sets GameController fields before it wakes (the
   // way the scene file would). Tests set the remote switches on config_ afterwards.
   void Boot(const std::function<void(GameController&)>& configure = {}, std::string url = {}) {
     EngineOptions o;
-    o.logToStderr = false;
     o.contentDir = YOINK_FIXTURES_DIR "/flow";
-    engine_ = std::make_unique<Engine>(o);
+    StartEngine(o);
     engine_->SetAbsoluteURL(std::move(url));
-    capture_ = std::make_unique<LogCapture>(engine_->GetLog());
-    store_ = std::make_unique<PreferenceStore>((dir_ / "prefs.db").string(), engine_->GetLog());
-    engine_->SetPreferences(store_.get());
-    SectionSettings::Bind(store_.get());
-    RegisterGameComponents(engine_->Components());
-    // A player who accepted analytics on an earlier launch.
-    store_->SetInt(PublisherServices::kConsentKey, 1);
-    PublisherBoot boot;
-    boot.profileDir = dir_.string();
-    PublisherServices::Install(*engine_, boot);
+    InstallGame();
 
     Scene& scene = engine_->GetScene();
     GameObject* root = scene.CreateObject("Singletons");
@@ -73,15 +56,7 @@ class FlowFixture : public ::testing::Test {
   // More objects for the scene, built inactive under `root` before it wakes.
   virtual void AddToScene(Scene&, GameObject&) {}
 
-  void Stop() {
-    if (!engine_) return;
-    engine_->GetScene().Clear();
-    SectionSettings::Bind(nullptr);
-    engine_->SetPreferences(nullptr);
-    store_.reset();
-    capture_.reset();
-    engine_.reset();
-  }
+  void Stop() { StopEngine(); }
   // A quit the way a player closes the app, then a new launch on the same profile.
   void Quit() {
     engine_->NotifyApplicationQuit();
@@ -100,10 +75,6 @@ class FlowFixture : public ::testing::Test {
     return Loaded();
   }
 
-  std::filesystem::path dir_;
-  std::unique_ptr<Engine> engine_;
-  std::unique_ptr<LogCapture> capture_;
-  std::unique_ptr<PreferenceStore> store_;
   GameConfig* config_ = nullptr;
   GameController* game_ = nullptr;
   Bridge* bridge_ = nullptr;

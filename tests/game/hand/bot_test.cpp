@@ -2,6 +2,7 @@
 // broken ones with a reason.
 
 #include "game/bot/bot.h"
+#include "tests/helpers/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -28,8 +29,8 @@ TEST(Bot, WinsTheFixtureLevelsByTheirHintPaths) {
 }
 
 TEST(Bot, ReportsBrokenLevelsWithAReason) {
-  const std::string dir = (std::filesystem::temp_directory_path() / "yoink-bot-broken").string();
-  std::filesystem::create_directories(dir);
+  const test::TempFolder folder("yoink-bot-broken");
+  const std::string dir = folder.String();
   auto write = [&](const std::string& name, const std::string& text) {
     std::ofstream(dir + "/" + name + ".json") << text;
     return dir + "/" + name + ".json";
@@ -55,7 +56,6 @@ TEST(Bot, ReportsBrokenLevelsWithAReason) {
     EXPECT_NE(r.detail.find(c.expect), std::string::npos) << r.detail;
     EXPECT_EQ(BotLine(r).rfind("lvX fail: ", 0), 0u) << BotLine(r);
   }
-  std::filesystem::remove_all(dir);
 }
 
 // Hint paths that would hold the bot (and the validator, and follow-hint) for hours
@@ -65,8 +65,8 @@ TEST(Bot, RefusesHintPathsBeyondTheLevelOrItsTime) {
   std::stringstream text;
   text << in.rdbuf();
   const std::string level = text.str();
-  const std::string dir = (std::filesystem::temp_directory_path() / "yoink-bot-far").string();
-  std::filesystem::create_directories(dir);
+  const test::TempFolder folder("yoink-bot-far");
+  const std::string dir = folder.String();
   auto variant = [&](const std::string& name, const std::string& from, const std::string& to) {
     std::string t = level;
     const size_t at = t.find(from);
@@ -91,7 +91,6 @@ TEST(Bot, RefusesHintPathsBeyondTheLevelOrItsTime) {
     EXPECT_FALSE(r.won);
     EXPECT_EQ(r.detail, c.expect);
   }
-  std::filesystem::remove_all(dir);
 
   // Every point within reach but far too slow to follow: the whole path is capped.
   std::vector<BotStep> slow(60, BotStep{{0, 0}, 30.0f});
@@ -110,9 +109,8 @@ TEST(Bot, RunBotPrintsALinePerLevelAndTheTally) {
 }
 
 TEST(Bot, WritesPicturesAtTheStartAndMidDrag) {
-  const std::string dir = (std::filesystem::temp_directory_path() / "yoink-bot-shots").string();
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  const test::TempFolder folder("yoink-bot-shots");
+  const std::string dir = folder.String();
   BotOptions o;
   o.screenshotDir = dir;
   BotResult r = PlayLevel(LevelFromFile("HandWind", Fixture("HandWind")), o);

@@ -8,10 +8,12 @@
 #include "engine/render/camera.h"
 #include "engine/resources/resources.h"
 #include "engine/scenario/game_host.h"
+#include "game/bot/lone_level_host.h"
 #include "game/flow/level_content.h"
 #include "game/game_components.h"
 #include "game/hand/drag_hand.h"
 #include "game/hand/hand_components.h"
+#include "tests/helpers/temp_folder.h"
 
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
@@ -30,23 +32,12 @@ class HandLevel : public ::testing::Test {
   static constexpr float kFrame = 1.0f / 60.0f;
 
   void SetUp() override {
-    profile_ = (std::filesystem::temp_directory_path() /
-                ("yoink-hand-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())))
-                   .string();
+    profile_ = test::UniqueTempPath("yoink-hand").string();
     std::filesystem::remove_all(profile_);
-    host_ = std::make_unique<SceneHost>([](Engine& e) {
-      RegisterGameComponents(e.Components());
-      RegisterHandComponents(e.Components());
-    });
     BootSettings s;
     s.profileDir = profile_;
-    s.logToStderr = false;
-    s.withAudio = false;
     s.withRenderer = false;
-    host_->Boot(s);
-    GameObject* cam = S().CreateObject("Main Camera");
-    cam->SetTag("MainCamera");
-    cam->AddComponent<Camera>();
+    host_ = BootLoneLevelHost(s);
   }
 
   void TearDown() override {

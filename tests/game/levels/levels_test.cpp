@@ -12,6 +12,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/resources/resources.h"
 #include "engine/scenario/game_host.h"
+#include "game/bot/lone_level_host.h"
 #include "game/audio/level_sound.h"
 #include "game/bot/bot.h"
 #include "game/flow/game_controller.h"
@@ -21,6 +22,7 @@
 #include "game/hand/hand_components.h"
 #include "game/hand/hand_hint.h"
 #include "game/ui/ui_controller.h"
+#include "tests/helpers/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -66,8 +68,8 @@ TEST(Levels, TheBotWinsEveryLevelByItsHintPath) {
 // (11) and the flickering laser (12) are about when, not where: a quick straight
 // pull is their answer.
 TEST(Levels, AStraightPullAtTheTargetLosesOnceTrapsAppear) {
-  const fs::path dir = fs::temp_directory_path() / "yoink-levels-straight";
-  fs::create_directories(dir);
+  const test::TempFolder folder("yoink-levels-straight");
+  const fs::path& dir = folder.Path();
   for (int n = 5; n <= kLevels; ++n) {
     if (n == 11 || n == 12) continue;
     json level = ReadLevel(n);
@@ -85,28 +87,18 @@ TEST(Levels, AStraightPullAtTheTargetLosesOnceTrapsAppear) {
     BotResult r = PlayLevel(straight, BotOptions{});
     EXPECT_FALSE(r.won) << BotLine(r);
   }
-  fs::remove_all(dir);
 }
 
 // One level loaded alone, as the bot does, to stage its endings by hand.
 class LevelStage {
  public:
   explicit LevelStage(int n) {
-    profile_ = fs::temp_directory_path() / ("yoink-level-stage-" + std::to_string(n));
+    profile_ = test::UniqueTempPath("yoink-level-stage-lv" + std::to_string(n));
     fs::create_directories(profile_);
-    host_ = std::make_unique<SceneHost>([](Engine& e) {
-      RegisterGameComponents(e.Components());
-      RegisterHandComponents(e.Components());
-    });
     BootSettings s;
     s.profileDir = profile_.string();
-    s.logToStderr = false;
-    s.withAudio = false;
     s.withRenderer = false;
-    host_->Boot(s);
-    GameObject* cam = E().GetScene().CreateObject("Main Camera");
-    cam->SetTag("MainCamera");
-    cam->AddComponent<Camera>();
+    host_ = BootLoneLevelHost(s);
     root = E().GetResources().Instantiate("Level/lv" + std::to_string(n));
     content = root->GetComponent<LevelContent>();
     Run(0.3f);

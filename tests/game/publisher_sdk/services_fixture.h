@@ -7,14 +7,11 @@
 #include "engine/prefs/preference_store.h"
 #include "game/flow/section_settings.h"
 #include "game/publisher_sdk/publisher_services.h"
+#include "tests/helpers/profile_fixture.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <atomic>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <string>
 
 namespace yoink::testing {
@@ -31,35 +28,12 @@ inline PublisherSettings TestSettings() {
   return s;
 }
 
-class ServicesFixture : public ::testing::Test {
+class ServicesFixture : public ProfileFixture {
  protected:
+  ServicesFixture() : ProfileFixture("yoink-services") {}
   void SetUp() override {
-    static std::atomic<int> n{0};
-    dir_ = std::filesystem::temp_directory_path() /
-           ("yoink-services-" + std::to_string(getpid()) + "-" + std::to_string(n++));
-    std::filesystem::create_directories(dir_);
+    ProfileFixture::SetUp();
     StartEngine();
-  }
-  void TearDown() override { StopEngine(); std::filesystem::remove_all(dir_); }
-
-  // A launch on the same profile folder.
-  void StartEngine() {
-    EngineOptions o;
-    o.logToStderr = false;
-    engine_ = std::make_unique<Engine>(o);
-    capture_ = std::make_unique<LogCapture>(engine_->GetLog());
-    store_ = std::make_unique<PreferenceStore>((dir_ / "prefs.db").string(), engine_->GetLog());
-    engine_->SetPreferences(store_.get());
-    SectionSettings::Bind(store_.get());
-  }
-  void StopEngine() {
-    if (!engine_) return;
-    engine_->GetScene().Clear();
-    SectionSettings::Bind(nullptr);
-    engine_->SetPreferences(nullptr);
-    store_.reset();
-    capture_.reset();
-    engine_.reset();
   }
 
   PublisherServices& Install(PublisherBoot boot = {}, PublisherSettings settings = TestSettings()) {
@@ -74,11 +48,6 @@ class ServicesFixture : public ::testing::Test {
     std::ofstream(dir_ / name) << text;
     return (dir_ / name).string();
   }
-
-  std::filesystem::path dir_;
-  std::unique_ptr<Engine> engine_;
-  std::unique_ptr<LogCapture> capture_;
-  std::unique_ptr<PreferenceStore> store_;
 };
 
 }  // namespace yoink::testing

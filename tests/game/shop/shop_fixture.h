@@ -16,7 +16,6 @@
 #include "game/shop/theme_manager.h"
 #include "tests/game/ui/screens_fixture.h"
 
-#include <filesystem>
 
 namespace yoink::testing {
 
@@ -44,14 +43,6 @@ class ShopFixture : public ScreensFixture {
   ShopItem& ThemeSlot(int id) { return *shop_->listThemeItemSlots.at(size_t(id)); }
   static std::string SpriteName(const Image* image) { return image && image->GetSprite() ? image->GetSprite().Name() : "none"; }
 
-  // Renders the screen to <tmp>/yoink-look/shop/NAME.png and returns the path.
-  std::string Look(const std::string& name) {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "yoink-look" / "shop";
-    std::filesystem::create_directories(dir);
-    const std::string file = (dir / (name + ".png")).string();
-    EXPECT_EQ(host_->Screenshot(file), "") << file;
-    return file;
-  }
 
   ShopWithTheme* shop_ = nullptr;
   ThemeManager* themes_ = nullptr;

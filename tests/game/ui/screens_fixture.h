@@ -53,6 +53,7 @@ class ScreensFixture : public ::testing::Test {
     s.logToStderr = std::getenv("YOINK_TEST_LOG") != nullptr;
     s.withAudio = false;
     s.withRenderer = WithRenderer();
+    s.drawEveryFrame = DrawEveryFrame();
     s.screenWidth = Width();
     s.screenHeight = Height();
     host_->Boot(s);
@@ -79,6 +80,8 @@ class ScreensFixture : public ::testing::Test {
   // Drawing every frame at full size is most of a long test's time: only the
   // tests that take pictures ask for it.
   virtual bool WithRenderer() const { return false; }
+  // With a renderer, false draws a frame only when a picture is taken.
+  virtual bool DrawEveryFrame() const { return true; }
   virtual int Width() const { return 1080; }
   virtual int Height() const { return 1920; }
 
