@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <map>
@@ -209,7 +210,7 @@ class LevelMender {
     shapes_ = ReadShapes(doc_, r_.path, dir_);
     hint_ = HintSteps(doc_);
 
-    if (TryHolds(out) || TrySolver(doc_, MendKind::Route, "", out) || TryNudges(out)) return out;
+    if (TryHolds(out) || TrySolver(doc_, MendKind::Route, "", out) || TryPushAway(out) || TryNudges(out)) return out;
     out.kind = MendKind::Unmended;
     out.detail = "no hold, route or nudge of at most " + fmt::format("{:.2f}", o_.maxNudge) + " wins: " + lastFailure_;
     return out;
@@ -257,6 +258,50 @@ class LevelMender {
       if (Keep(doc, res.route, kind, detail, out)) return true;
     }
     return false;
+  }
+
+  // Every trap closer to the old hint path than the arm's drawn half width and
+  // a margin, moved straight away from it far enough (at most maxNudge): the
+  // clearance the old, thinner arm had, and the level's idea as it was.
+  bool TryPushAway(MendOutcome& out) {
+    constexpr float kWanted = 0.18f + 0.42f;  // the arm's half width and the hand's reach beside it
+    std::vector<glm::vec2> line{shapes_.hand};
+    for (const BotStep& st : hint_) line.push_back(st.at);
+    std::map<int, std::pair<float, glm::vec2>> closest;  // owner -> (clearance, direction away)
+    for (const std::vector<Circle>* cs : {&shapes_.danger, &shapes_.timed})
+      for (const Circle& c : *cs) {
+        float best = std::numeric_limits<float>::infinity();
+        glm::vec2 away{0.0f};
+        for (size_t i = 0; i + 1 < line.size(); ++i) {
+          glm::vec2 ab = line[i + 1] - line[i];
+          float l2 = glm::dot(ab, ab);
+          float t = l2 < 1e-9f ? 0 : std::clamp(glm::dot(c.c - line[i], ab) / l2, 0.0f, 1.0f);
+          glm::vec2 d = c.c - (line[i] + ab * t);
+          if (glm::length(d) - c.r < best && glm::length(d) > 1e-4f) {
+            best = glm::length(d) - c.r;
+            away = glm::normalize(d);
+          }
+        }
+        if (c.owner < 0 || best >= kWanted) continue;
+        auto it = closest.find(c.owner);
+        if (it == closest.end() || best < it->second.first) closest[c.owner] = {best, away};
+      }
+    if (closest.empty()) return false;
+    json doc = doc_;
+    std::string change;
+    for (const auto& [owner, cl] : closest) {
+      const std::string& name = shapes_.ownerNames[static_cast<size_t>(owner)];
+      glm::vec2 by = cl.second * std::clamp(kWanted - cl.first, 0.1f, o_.maxNudge);
+      if (name == "target" || !Nudge(doc, name, by)) continue;
+      change += fmt::format("{}{} moved by ({:.2f}, {:.2f})", change.empty() ? "" : ", ", name, R2(by.x), R2(by.y));
+    }
+    if (change.empty()) return false;
+    try {
+      return TryOldHint(doc, change, out) || TrySolver(doc, MendKind::Nudge, change, out, false);
+    } catch (const std::exception& e) {
+      lastFailure_ = e.what();
+      return false;
+    }
   }
 
   bool TryNudges(MendOutcome& out) {
@@ -350,6 +395,11 @@ std::vector<MendOutcome> MendLevels(const MendOptions& o) {
   for (const Reachable& r : ReachablePaths(numbering)) {
     if (!r.playable) continue;
     if (!o.only.empty() && std::find(o.only.begin(), o.only.end(), r.path) == o.only.end()) continue;
+    // A level the numbering names but the content lacks is the validator's to report: nothing to mend.
+    if (!std::filesystem::exists(dir + "/" + r.path + ".json")) {
+      if (o.log) *o.log << r.path << ": missing, left alone\n";
+      continue;
+    }
     todo.push_back(r);
   }
   // Every level's signature, so that no mend makes a near-duplicate.
