@@ -2,12 +2,15 @@
 // Inside the physics module: one Box2D world with the bookkeeping that ties it
 // to scene objects (which body each collider belongs to, transforms followed,
 // contact pairs tracked, events delivered). Not for game code.
+// Membership, sync and the step are in box_world.cpp, the contact bookkeeping
+// in world_contacts.cpp, the queries in world_queries.cpp; colliders become
+// Box2D shapes through shape_sink.h.
 
 #include "engine/core/contact.h"
 #include "engine/core/ref.h"
+#include "engine/physics/shape_sink.h"
 
 #include <box2d/box2d.h>
-#include <glm/mat2x2.hpp>
 #include <glm/vec2.hpp>
 
 #include <array>
@@ -26,32 +29,6 @@ class BodyBase;
 class Joint2D;
 
 namespace physics_detail {
-
-// p -> A p + t, in the plane.
-struct Affine2 {
-  glm::mat2 A{1.0f};
-  glm::vec2 t{0.0f};
-  glm::vec2 Apply(glm::vec2 p) const { return A * p + t; }
-  // The larger stretch of the two axes (how circle radii scale).
-  float MaxScale() const;
-  bool Near(const Affine2& o) const;
-};
-
-// Collects the convex pieces a collider is made of, already in body coordinates.
-class ShapeSink {
- public:
-  void Circle(glm::vec2 center, float radius);
-  // A convex or concave outline; cut as needed. Degenerate outlines add nothing.
-  void Outline(const std::vector<glm::vec2>& points);
-  void Box(const std::array<glm::vec2, 4>& corners);
-
-  std::vector<b2CircleShape> circles;
-  std::vector<b2PolygonShape> polygons;
-  bool degenerate = false;  // something could not be made into a shape
-
- private:
-  void Convex(const std::vector<glm::vec2>& hull);
-};
 
 struct BodyRec;
 
