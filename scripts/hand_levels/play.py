@@ -51,9 +51,9 @@ def won(n, how):
     return r.returncode == 0, (r.stdout + r.stderr).strip().splitlines()[-1:] if r.returncode else []
 
 
-def levels(spec):
+def levels(ranges):
     out = []
-    for part in spec.split(","):
+    for part in ranges.split(","):
         a, _, b = part.partition("-")
         out += list(range(int(a), int(b or a) + 1))
     return out
