@@ -27,5 +27,8 @@ awk '/ levels played, / { p += $1; l += $4; h += $7; r += $12; n += $17; u += $2
      END { printf "%d levels played, %d needed mending: %d mended by a hold, %d by a new route, %d by a nudge, %d not mended\n", p, l, h, r, n, u }' \
   "$logs"/shard*.txt
 rm -rf "$logs"
+# Shards mend side by side and cannot see each other's new hint paths: one more
+# pass in one process parts any two levels they made alike.
+./build/release/level_gen mend "$@" | grep -v ': missing, left alone$' || status=1
 ./build/release/yoink --headless --bot all | tail -n 1 || status=1
 exit $status
