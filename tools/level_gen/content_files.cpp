@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 namespace yoink::levelgen {
 
@@ -14,6 +15,20 @@ bool ReadWholeFile(const std::string& file, std::string& out) {
   ss << in.rdbuf();
   out = ss.str();
   return true;
+}
+
+const nlohmann::json& CachedPrefab(std::map<std::string, nlohmann::json>& cache, const std::string& dir,
+                                   const std::string& path, const std::string& file) {
+  auto it = cache.find(path);
+  if (it != cache.end()) return it->second;
+  std::string full = dir + "/" + path + ".json";
+  std::string text;
+  if (!ReadWholeFile(full, text)) throw std::runtime_error(file + ": prefab: no prefab \"" + path + "\" (" + full + ")");
+  try {
+    return cache[path] = nlohmann::json::parse(text);
+  } catch (const nlohmann::json::exception& e) {
+    throw std::runtime_error(full + ": " + e.what());
+  }
 }
 
 }  // namespace yoink::levelgen

@@ -1,6 +1,7 @@
 #include "tools/level_gen/level_pictures.h"
 
 #include "engine/render/sprite_library.h"
+#include "tools/level_gen/content_files.h"
 #include "tools/level_gen/level_frame.h"
 
 #include <fmt/format.h>
@@ -94,18 +95,7 @@ class PictureReader {
   }
 
   const json& PrefabDoc(const std::string& path, const std::string& file) {
-    auto it = prefabs_.find(path);
-    if (it != prefabs_.end()) return it->second;
-    std::string full = dir_ + "/" + path + ".json";
-    std::ifstream in(full);
-    if (!in) throw std::runtime_error(file + ": prefab: no prefab \"" + path + "\" (" + full + ")");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    try {
-      return prefabs_[path] = json::parse(ss.str());
-    } catch (const json::exception& e) {
-      throw std::runtime_error(full + ": " + e.what());
-    }
+    return CachedPrefab(prefabs_, dir_, path, file);
   }
 
   // A prefab instance as the object it makes (its root fields replaced by the instance's).

@@ -1,5 +1,6 @@
 #include "tools/level_gen/level_shapes.h"
 
+#include "tools/level_gen/content_files.h"
 #include "tools/level_gen/level_frame.h"
 
 #include <glm/geometric.hpp>
@@ -71,18 +72,7 @@ class Reader {
   }
 
   const json& Prefab(const std::string& path, const std::string& file) {
-    auto it = prefabs_.find(path);
-    if (it != prefabs_.end()) return it->second;
-    std::string full = dir_ + "/" + path + ".json";
-    std::ifstream in(full);
-    if (!in) throw std::runtime_error(file + ": prefab: no prefab \"" + path + "\" (" + full + ")");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    try {
-      return prefabs_[path] = json::parse(ss.str());
-    } catch (const json::exception& e) {
-      throw std::runtime_error(full + ": " + e.what());
-    }
+    return CachedPrefab(prefabs_, dir_, path, file);
   }
 
   static bool Has(const json& node, const char* type) {
