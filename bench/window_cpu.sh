@@ -20,11 +20,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb "$display" -screen 0 1080x1920x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-export DISPLAY="$display"
-for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
-xdotool getdisplaygeometry >/dev/null 2>&1 || { echo "Xvfb $display did not start (is the display taken?)"; exit 1; }
+# shellcheck source=bench/xvfb_display.sh
+. "$(dirname "$0")/xvfb_display.sh"
+start_xvfb "$display"
 
 # A player past the first launch (consent answered, level 1 begun): the game opens on the home screen.
 cat > "$work/profile.txt" <<'SCRIPT'

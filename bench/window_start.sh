@@ -16,11 +16,9 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-Xvfb "$display" -screen 0 1080x1920x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-export DISPLAY="$display"
-for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
-xdotool getdisplaygeometry >/dev/null 2>&1 || { echo "Xvfb $display did not start (is the display taken?)"; exit 1; }
+# shellcheck source=bench/xvfb_display.sh
+. "$(dirname "$0")/xvfb_display.sh"
+start_xvfb "$display"
 
 # A returning player's profile: the game opens on the home screen.
 printf 'profile fresh\npref DailyRewardClaimedKey 1\nboot\nawait 2 active Consent\nconsent accept\nawait 3 screen GamePlay\nquit\n' > "$work/p.txt"
