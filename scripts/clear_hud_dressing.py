@@ -7,7 +7,8 @@ kits' shelves along the top edge (behind the "LEVEL n" title). This lays the
 dressing out the way the recipe levels do: the character at the side (x 3.5), y 2.8
 to 3.8, its bubble beside its head towards the middle or over it, the "oops" effect over it, and
 no prop above y 6. When the pieces of the level stand in the way, the other
-side and a few heights are tried. Only dressing moves; the play is the same.
+side and a few heights are tried, and a table that a piece is drawn over is
+taken away. Only dressing moves; the play is the same.
 
 Each candidate is checked with `level_gen check` (layout and play rules), and
 the first one with no layout fault is written; a level where none is clear
@@ -60,9 +61,18 @@ def layout_faults(level_gen, content, doc, level):
     return layout, [l for l in lines if not l.startswith("layout-")]
 
 
+def without_table(doc):
+    """The level without the table under its prize (a picture only: it has no collider)."""
+    d = copy.deepcopy(doc)
+    d["children"] = [c for c in d.get("children", []) if c.get("name") != "Table"]
+    return d
+
+
 def candidates(doc):
     """The level with its dressing laid out each way worth trying, best first."""
     children = doc.get("children", [])
+    if not any(c.get("name") in CHARACTERS for c in children):
+        return [without_table(doc)]
     hero = next((c for c in children if c.get("name") in CHARACTERS), None)
     if hero is None or "position" not in hero:
         return []
@@ -101,7 +111,11 @@ def redress(args, level):
     if not before:
         return level, "clear already", 0
     best = None
-    for cand in candidates(doc):
+    tries = candidates(doc)
+    # A piece drawn over the table: the table goes, the pieces stay.
+    if any("table Table" in f for f in before):
+        tries = [without_table(c) for c in tries] + tries
+    for cand in tries:
         layout, play = layout_faults(args.level_gen, args.content, cand, level)
         if len(play) > len(play_before):
             continue  # dressing must not change how the level plays
