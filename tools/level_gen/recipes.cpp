@@ -343,14 +343,16 @@ const std::vector<Recipe>& Table() {
       {"dog_past_gap", 141, 3, [](B& b) {
          b.WallTo(1.6f, -1, -2.2f); b.Dog(3.0f, 0.0f); b.Post(b.J(0.6f), 0.6f); b.Spikes(-2.6f, 1.6f);
          b.Target(b.J(-1.2f), 4.2f); }},
-      // A window between a wall and a post: round the post, never through the pane.
+      // A window between a wall and a post: round the post, never through the pane. A row of
+      // spikes below, open at the wall's side, sends the arm up round a low post first.
       {"window_wall", 101, 2, [](B& b) {
-         b.WallTo(-1.0f, -1, 0.5f); b.Window(b.J(0.1f, 0.1f), 0.5f); b.Post(b.J(3.2f, 0.2f), 0.5f);
-         b.Flame(2.6f, -2.4f); b.Target(b.J(0.0f), 4.2f); }},
+         b.WallTo(-1.0f, -1, 1.2f); b.Window(b.J(0.1f, 0.1f), 1.2f); b.Post(b.J(3.2f, 0.2f), 1.2f);
+         b.Spikes(0.5f, -2.8f); b.Spikes(2.8f, -2.8f); b.Post(b.J(-1.9f, 0.2f), -2.8f);
+         b.Target(b.J(0.0f), 4.4f); }},
       // Two windows stacked with an offset, a post beside each: an S between the panes.
       {"window_steps", 141, 3, [](B& b) {
-         b.Window(b.J(-0.6f, 0.2f), -2.0f); b.Post(b.J(2.2f), -2.2f); b.Window(b.J(0.8f, 0.2f), 1.4f);
-         b.Post(b.J(-2.2f), 1.3f); b.Target(b.J(0.0f), 4.2f); }},
+         b.Window(b.J(-0.8f, 0.15f), -3.2f); b.Post(b.J(1.3f, 0.1f), -3.2f); b.Window(b.J(1.4f, 0.15f), 2.0f);
+         b.Post(b.J(-0.7f, 0.1f), 2.0f); b.Target(b.J(-0.3f, 0.2f), 4.6f); }},
       // Two always-on laser gates, each open at a different end, with posts there: the alarm's S.
       {"laser_gates", 121, 3, [](B& b) {
          b.LaserGadget(-1.6f, -1.5f); b.Post(3.2f, -1.3f); b.LaserGadget(1.6f, 1.6f); b.Post(-3.2f, 1.8f);
