@@ -355,12 +355,13 @@ const std::vector<Recipe>& Table() {
          b.Post(b.J(-0.7f, 0.1f), 2.0f); b.Target(b.J(-0.3f, 0.2f), 4.6f); }},
       // Two always-on laser gates, each open at a different end, with posts there: the alarm's S.
       {"laser_gates", 121, 3, [](B& b) {
-         b.LaserGadget(-1.6f, -1.5f); b.Post(3.2f, -1.3f); b.LaserGadget(1.6f, 1.6f); b.Post(-3.2f, 1.8f);
-         b.Target(b.J(0.0f), 4.2f); }},
-      // A laser gate and spikes beyond its open end: round the post at the gate's end.
+         b.LaserGadget(b.J(-1.6f, 0.15f), -2.0f); b.Post(b.J(2.5f, 0.1f), -1.9f); b.LaserGadget(b.J(1.6f, 0.15f), 1.8f);
+         b.Post(b.J(-2.5f, 0.1f), 1.9f); b.Target(b.J(0.0f), 4.4f); }},
+      // A laser gate and spikes beyond its open end: round the post at the gate's end, then
+      // back over the gate round a second post to come at the prize past the spikes.
       {"laser_gate_post", 101, 2, [](B& b) {
-         b.LaserGadget(-1.4f, -0.6f); b.Post(b.J(3.1f, 0.15f), -0.3f); b.Spikes(3.0f, 1.8f);
-         b.Flame(-0.8f, 2.0f); b.Target(b.J(1.0f), 4.2f); }},
+         b.LaserGadget(-1.4f, -2.0f); b.Post(b.J(2.55f, 0.1f), -1.9f); b.Spikes(b.J(2.8f, 0.2f), 1.0f);
+         b.Post(b.J(-1.9f, 0.2f), 1.6f); b.Target(b.J(1.0f), 4.4f); }},
 
       // ---------------------------------------------------------------- timing
       // A saw running its rail across the way and a post above: wait for it, then wind.
