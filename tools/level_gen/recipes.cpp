@@ -396,14 +396,16 @@ const std::vector<Recipe>& Table() {
       {"door_and_spikes", 181, 4, [](B& b) {
          b.DoorGate(b.J(1.4f, 0.3f), -3.4f); b.SpikeGate(b.J(-1.4f, 0.3f), 0.4f); b.Post(2.4f, 2.4f);
          b.Target(b.J(-0.4f), 4.4f); }},
-      // A glove boxed in beside a corridor: wait out its punch or go round the post.
+      // A glove punching across the top of a corridor through a wall: through beside the post
+      // at the corridor's side, up the far side clear of the punch and round the high post.
       {"glove_corridor", 101, 2, [](B& b) {
-         b.WallTo(-2.0f, -1, -0.4f); b.WallTo(2.0f, 1, -0.4f); b.Glove(3.3f, 1.4f, -1); b.Post(b.J(-0.6f), 3.0f);
-         b.Target(b.J(0.6f), 4.6f); }},
-      // Two gloves punching from opposite sides at different heights.
+         b.WallTo(-1.8f, -1, -1.0f); b.WallTo(1.2f, 1, -1.0f); b.Post(0.45f, -1.0f); b.Glove(-2.6f, 1.8f, 1);
+         b.Spikes(-0.8f, 3.0f); b.Post(b.J(2.6f, 0.2f), 2.8f); b.Target(b.J(-0.4f, 0.2f), 4.6f); }},
+      // Two gloves punching from opposite sides at different heights, spikes under the low
+      // punch and over the high one: an S round the posts at the ends of their reach.
       {"glove_pair", 161, 3, [](B& b) {
-         b.Glove(3.3f, -2.0f, -1); b.Glove(-3.3f, 1.0f, 1); b.Post(b.J(-2.2f), -0.6f); b.Post(b.J(2.2f), 2.4f);
-         b.Target(b.J(0.0f), 4.4f); }},
+         b.Glove(3.3f, -2.7f, -1); b.Glove(-3.3f, 1.5f, 1); b.Post(b.J(-1.0f, 0.1f), -2.7f); b.Post(b.J(1.0f, 0.1f), 1.5f);
+         b.Spikes(0.9f, -3.9f); b.Spikes(-0.9f, 2.9f); b.Target(b.J(0.0f), 4.6f); }},
       // A hammer swinging over the way: under it while it swings off, or round the far post.
       {"hammer_swing", 101, 2, [](B& b) {
          b.Hammer(b.J(0.0f, 0.4f), 5.6f); b.Post(b.J(-2.8f), 0.6f); b.Spikes(0.0f, -1.4f); b.Post(2.6f, -1.6f);
