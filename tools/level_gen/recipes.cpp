@@ -406,14 +406,16 @@ const std::vector<Recipe>& Table() {
       {"glove_pair", 161, 3, [](B& b) {
          b.Glove(3.3f, -2.7f, -1); b.Glove(-3.3f, 1.5f, 1); b.Post(b.J(-1.0f, 0.1f), -2.7f); b.Post(b.J(1.0f, 0.1f), 1.5f);
          b.Spikes(0.9f, -3.9f); b.Spikes(-0.9f, 2.9f); b.Target(b.J(0.0f), 4.6f); }},
-      // A hammer swinging over the way: under it while it swings off, or round the far post.
+      // A hammer swinging over the way: round the low post past the spikes, then up the far side
+      // beyond the end of its swing, round the high post and in to the prize above the swing.
       {"hammer_swing", 101, 2, [](B& b) {
-         b.Hammer(b.J(0.0f, 0.4f), 5.6f); b.Post(b.J(-2.8f), 0.6f); b.Spikes(0.0f, -1.4f); b.Post(2.6f, -1.6f);
-         b.Target(b.J(0.0f), 4.2f); }},
-      // Two hammers swinging, one low and one high.
+         b.WallTo(-1.9f, -1, -2.4f); b.Spikes(-0.8f, -2.4f); b.Post(b.J(1.5f, 0.1f), -2.3f);
+         b.Hammer(b.J(0.6f, 0.2f), 6.3f); b.Post(b.J(-2.9f, 0.15f), 3.2f); b.Target(b.J(-1.8f, 0.15f), 4.7f); }},
+      // Two hammers swinging, one low on one side and one high on the other: an S round the
+      // posts at the ends of their swings.
       {"hammer_pair", 181, 4, [](B& b) {
-         b.Hammer(-2.0f, 3.6f); b.Hammer(2.0f, 6.4f); b.Post(0.0f, -1.8f); b.Spikes(-2.4f, -2.2f);
-         b.Target(b.J(0.6f), 4.4f); }},
+         b.Hammer(b.J(-1.8f, 0.15f), 2.6f); b.Post(b.J(1.7f, 0.1f), -0.3f); b.Hammer(b.J(2.0f, 0.15f), 6.6f);
+         b.Post(b.J(-1.5f, 0.1f), 3.6f); b.Target(b.J(-0.9f, 0.1f), 4.9f); }},
       // A snow gun on the side filling the lower way: go up the other side, wound round posts.
       {"snow_side", 101, 2, [](B& b) {
          b.SnowGun(-4.6f, -2.0f, 1); b.Post(b.J(2.6f), -3.0f); b.Post(b.J(1.2f), 0.8f); b.Spikes(-1.6f, 1.2f);
