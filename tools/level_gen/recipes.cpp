@@ -250,6 +250,26 @@ class RecipeBuilder {
     Kind("fish");
   }
 
+  // ------------------------------------------------------------ added for the later recipes
+  // Lays the rest of the recipe unmirrored: for a scene whose way must meet the
+  // camera's side (the camera always looks in from the left).
+  void Unmirrored() {
+    m = 1;
+    out.mirrored = false;
+  }
+
+  // Sets when the smoke last laid (CameraSmoke) first blinds its camera and how
+  // long each blind spell lasts: long enough to cross, grab and walk back past the camera.
+  void SmokeTimes(float firstAfter, float blindFor) {
+    for (auto it = out.children.rbegin(); it != out.children.rend(); ++it)
+      if (it->value("prefab", "") == "Prefabs/Gadgets/Smoke") {
+        json& smoke = (*it)["overrides"][""]["SmokeLv18"];
+        smoke["timeOffStart"] = R2(firstAfter);
+        smoke["duration"] = R2(blindFor);
+        return;
+      }
+  }
+
   RecipeLayout out;
   float m = 1;
   const float diff;
@@ -453,10 +473,14 @@ const std::vector<Recipe>& Table() {
       {"lamp_pair", 161, 4, [](B& b) {
          b.Lamp(1, -2.4f); b.Lamp(-1, 1.2f); b.Post(-3.4f, -1.0f); b.Post(3.4f, 2.6f);
          b.Target(b.J(0.0f), 4.4f); }},
-      // A camera watching a wall's gap, smoke that blinds it now and then, a post beyond.
+      // A camera watching the only gap, high under the prize, smoke that blinds it now and then: wind the S
+      // round the two posts below, then slip through the gap while the camera is blind.
       {"camera_gap", 101, 2, [](B& b) {
-         b.CameraSmoke(-1.2f, b.R(-2.0f, -0.8f)); b.Wall(b.m * 3.44f, -1.2f); b.Post(b.J(2.4f), 1.6f); b.Spikes(0.0f, 1.4f);
-         b.Target(b.J(-0.6f), 4.4f); }},
+         b.Unmirrored(); b.Spikes(-1.9f, -3.2f); b.Spikes(0.3f, -3.2f); b.Post(b.J(2.3f, 0.2f), -3.0f);
+         b.Spikes(1.4f, 0.4f); b.Post(b.J(-2.3f, 0.2f), 0.4f);
+         b.CameraSmoke(2.0f, b.R(-3.2f, -1.6f)); b.SmokeTimes(b.R(1.2f, 2.0f), b.Hard(6.0f, 5.0f));
+         b.Wall(b.m * 3.44f, 2.0f);
+         b.Target(b.J(-0.6f), 4.6f); }},
       // A camera and a lamp, both to outwait.
       {"camera_lamp", 181, 4, [](B& b) {
          b.CameraSmoke(-2.2f, -1.4f); b.Lamp(1, 1.2f); b.Post(-2.8f, 0.0f); b.Spikes(0.4f, 2.8f);
