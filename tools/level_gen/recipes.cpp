@@ -503,10 +503,12 @@ const std::vector<Recipe>& Table() {
          b.Target(b.J(0.4f), 4.4f); }},
 
       // ---------------------------------------------------------------- gadgets in company
-      // A guard dog and a window, a post for each: one side bites, the other breaks.
+      // A guard dog and a window, a post for each: the dog and spikes bar the low way but past one post, the
+      // pane and a wall the high way but under the other. Round the low post, under the high one, up.
       {"dog_and_window", 161, 3, [](B& b) {
-         b.Dog(-1.2f, -1.8f); b.Window(1.4f, 1.2f); b.Post(b.J(2.2f), -2.0f); b.Post(b.J(-2.4f), 1.4f);
-         b.Target(b.J(0.2f), 4.4f); }},
+         b.WallTo(-2.7f, -1, -3.2f); b.Dog(-1.6f, -3.1f); b.Spikes(0.55f, -3.2f); b.Post(b.J(2.4f, 0.15f), -3.0f);
+         b.Window(b.J(1.4f, 0.1f), 1.3f); b.WallTo(2.6f, 1, 1.3f); b.Post(b.J(-2.3f, 0.2f), 0.4f);
+         b.Target(b.J(-0.6f), 4.6f); }},
       // A saw spinning by a bomb chain: round the post, clear of both.
       {"saw_and_bombs", 161, 3, [](B& b) {
          b.SpinSaw(-1.2f, -1.6f); b.Bombs({{0.6f, -1.6f}, {1.8f, -1.6f}}); b.Post(-3.4f, 0.0f); b.Post(2.8f, 1.8f);
@@ -543,10 +545,13 @@ const std::vector<Recipe>& Table() {
       {"puffer_walls", 141, 3, [](B& b) {
          b.WallTo(-1.2f, -1, -2.0f); b.Puffer(0.0f, -2.0f); b.WallTo(1.2f, 1, -2.0f); b.Post(2.6f, 0.4f);
          b.Puffer(-1.8f, 1.8f); b.Target(b.J(1.0f), 4.4f); }},
-      // Mousetraps in front of a window: wind round the post past both.
+      // A window low on the way and mousetraps above it: an S round two posts keeps the hand off the pane
+      // and the arm off the traps.
       {"mice_and_window", 181, 3, [](B& b) {
-         b.Window(0.0f, 0.6f); b.MouseTrap(-1.6f, -1.8f); b.MouseTrap(1.6f, -1.8f); b.Post(-3.0f, 0.6f);
-         b.Post(3.0f, 2.6f); b.Target(b.J(0.0f), 4.4f); }},
+         b.WallTo(-2.8f, -1, -3.1f); b.MouseTrap(-2.1f, -3.1f); b.Window(-0.4f, -3.4f); b.MouseTrap(1.3f, -3.1f);
+         b.Post(b.J(2.6f, 0.1f), -3.0f);
+         b.MouseTrap(0.9f, 0.5f); b.MouseTrap(2.4f, 0.5f); b.WallTo(3.1f, 1, 0.5f); b.Post(b.J(-2.3f, 0.2f), 0.4f);
+         b.Target(b.J(-0.6f), 4.6f); }},
       // A laser gate over a guard dog.
       {"laser_and_dog", 201, 4, [](B& b) {
          b.Dog(b.J(0.0f), -2.4f); b.LaserGadget(1.4f, 0.8f); b.Post(-2.4f, -1.0f); b.Post(-2.2f, 2.6f);
@@ -567,10 +572,12 @@ const std::vector<Recipe>& Table() {
       {"set_camera_car", 261, 5, [](B& b) {
          b.CameraSmoke(0.6f, -1.6f); b.Wall(b.m * 3.44f, 0.6f); b.Car(-2.8f); b.Post(b.J(2.4f), 2.4f);
          b.Target(b.J(-0.8f), 4.6f); }},
-      // Set piece: two gloves and a window between them.
+      // Set piece: two gloves and a window between them. The low glove and spikes bar the way but past one
+      // post, the pane and the high glove but under the other: an S clear of the fists and the glass.
       {"set_gloves_window", 261, 5, [](B& b) {
-         b.Glove(3.3f, -2.4f, -1); b.Window(0.0f, 0.4f); b.Glove(-3.3f, 2.0f, 1); b.Post(-2.6f, -0.6f); b.Post(2.6f, 1.0f);
-         b.Target(b.J(0.0f), 4.6f); }},
+         b.Glove(-3.3f, -3.2f, 1); b.Spikes(1.4f, -3.2f); b.Post(b.J(3.2f, 0.1f), -3.0f);
+         b.Window(b.J(1.0f, 0.1f), 1.0f); b.Glove(4.4f, 1.1f, -1); b.Post(b.J(-2.3f, 0.2f), 0.4f);
+         b.Target(b.J(-0.6f), 4.6f); }},
       // Set piece: a snow gun, a pond and a post on an island.
       {"set_snow_pond", 261, 5, [](B& b) {
          b.Fish({-2.0f, 2.0f}, -3.2f); b.SnowGun(-4.6f, 0.6f, 1); b.Post(0.0f, 2.2f); b.Post(3.0f, -0.6f);
