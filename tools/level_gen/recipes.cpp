@@ -250,6 +250,26 @@ class RecipeBuilder {
     Kind("fish");
   }
 
+  // ------------------------------------------------------------ added for the later recipes
+  // Lays the rest of the recipe unmirrored: for a scene whose way must meet the
+  // camera's side (the camera always looks in from the left).
+  void Unmirrored() {
+    m = 1;
+    out.mirrored = false;
+  }
+
+  // Sets when the smoke last laid (CameraSmoke) first blinds its camera and how
+  // long each blind spell lasts: long enough to cross, grab and walk back past the camera.
+  void SmokeTimes(float firstAfter, float blindFor) {
+    for (auto it = out.children.rbegin(); it != out.children.rend(); ++it)
+      if (it->value("prefab", "") == "Prefabs/Gadgets/Smoke") {
+        json& smoke = (*it)["overrides"][""]["SmokeLv18"];
+        smoke["timeOffStart"] = R2(firstAfter);
+        smoke["duration"] = R2(blindFor);
+        return;
+      }
+  }
+
   RecipeLayout out;
   float m = 1;
   const float diff;
@@ -343,22 +363,25 @@ const std::vector<Recipe>& Table() {
       {"dog_past_gap", 141, 3, [](B& b) {
          b.WallTo(1.6f, -1, -2.2f); b.Dog(3.0f, 0.0f); b.Post(b.J(0.6f), 0.6f); b.Spikes(-2.6f, 1.6f);
          b.Target(b.J(-1.2f), 4.2f); }},
-      // A window between a wall and a post: round the post, never through the pane.
+      // A window between a wall and a post: round the post, never through the pane. A row of
+      // spikes below, open at the wall's side, sends the arm up round a low post first.
       {"window_wall", 101, 2, [](B& b) {
-         b.WallTo(-1.0f, -1, 0.5f); b.Window(b.J(0.1f, 0.1f), 0.5f); b.Post(b.J(3.2f, 0.2f), 0.5f);
-         b.Flame(2.6f, -2.4f); b.Target(b.J(0.0f), 4.2f); }},
+         b.WallTo(-1.0f, -1, 1.2f); b.Window(b.J(0.1f, 0.1f), 1.2f); b.Post(b.J(3.2f, 0.2f), 1.2f);
+         b.Spikes(0.5f, -2.8f); b.Spikes(2.8f, -2.8f); b.Post(b.J(-1.9f, 0.2f), -2.8f);
+         b.Target(b.J(0.0f), 4.4f); }},
       // Two windows stacked with an offset, a post beside each: an S between the panes.
       {"window_steps", 141, 3, [](B& b) {
-         b.Window(b.J(-0.6f, 0.2f), -2.0f); b.Post(b.J(2.2f), -2.2f); b.Window(b.J(0.8f, 0.2f), 1.4f);
-         b.Post(b.J(-2.2f), 1.3f); b.Target(b.J(0.0f), 4.2f); }},
+         b.Window(b.J(-0.8f, 0.15f), -3.2f); b.Post(b.J(1.3f, 0.1f), -3.2f); b.Window(b.J(1.4f, 0.15f), 2.0f);
+         b.Post(b.J(-0.7f, 0.1f), 2.0f); b.Target(b.J(-0.3f, 0.2f), 4.6f); }},
       // Two always-on laser gates, each open at a different end, with posts there: the alarm's S.
       {"laser_gates", 121, 3, [](B& b) {
-         b.LaserGadget(-1.6f, -1.5f); b.Post(3.2f, -1.3f); b.LaserGadget(1.6f, 1.6f); b.Post(-3.2f, 1.8f);
-         b.Target(b.J(0.0f), 4.2f); }},
-      // A laser gate and spikes beyond its open end: round the post at the gate's end.
+         b.LaserGadget(b.J(-1.6f, 0.15f), -2.0f); b.Post(b.J(2.5f, 0.1f), -1.9f); b.LaserGadget(b.J(1.6f, 0.15f), 1.8f);
+         b.Post(b.J(-2.5f, 0.1f), 1.9f); b.Target(b.J(0.0f), 4.4f); }},
+      // A laser gate and spikes beyond its open end: round the post at the gate's end, then
+      // back over the gate round a second post to come at the prize past the spikes.
       {"laser_gate_post", 101, 2, [](B& b) {
-         b.LaserGadget(-1.4f, -0.6f); b.Post(b.J(3.1f, 0.15f), -0.3f); b.Spikes(3.0f, 1.8f);
-         b.Flame(-0.8f, 2.0f); b.Target(b.J(1.0f), 4.2f); }},
+         b.LaserGadget(-1.4f, -2.0f); b.Post(b.J(2.55f, 0.1f), -1.9f); b.Spikes(b.J(2.8f, 0.2f), 1.0f);
+         b.Post(b.J(-1.9f, 0.2f), 1.6f); b.Target(b.J(1.0f), 4.4f); }},
 
       // ---------------------------------------------------------------- timing
       // A saw running its rail across the way and a post above: wait for it, then wind.
@@ -393,22 +416,26 @@ const std::vector<Recipe>& Table() {
       {"door_and_spikes", 181, 4, [](B& b) {
          b.DoorGate(b.J(1.4f, 0.3f), -3.4f); b.SpikeGate(b.J(-1.4f, 0.3f), 0.4f); b.Post(2.4f, 2.4f);
          b.Target(b.J(-0.4f), 4.4f); }},
-      // A glove boxed in beside a corridor: wait out its punch or go round the post.
+      // A glove punching across the top of a corridor through a wall: through beside the post
+      // at the corridor's side, up the far side clear of the punch and round the high post.
       {"glove_corridor", 101, 2, [](B& b) {
-         b.WallTo(-2.0f, -1, -0.4f); b.WallTo(2.0f, 1, -0.4f); b.Glove(3.3f, 1.4f, -1); b.Post(b.J(-0.6f), 3.0f);
-         b.Target(b.J(0.6f), 4.6f); }},
-      // Two gloves punching from opposite sides at different heights.
+         b.WallTo(-1.8f, -1, -1.0f); b.WallTo(1.2f, 1, -1.0f); b.Post(0.45f, -1.0f); b.Glove(-2.6f, 1.8f, 1);
+         b.Spikes(-0.8f, 3.0f); b.Post(b.J(2.6f, 0.2f), 2.8f); b.Target(b.J(-0.4f, 0.2f), 4.6f); }},
+      // Two gloves punching from opposite sides at different heights, spikes under the low
+      // punch and over the high one: an S round the posts at the ends of their reach.
       {"glove_pair", 161, 3, [](B& b) {
-         b.Glove(3.3f, -2.0f, -1); b.Glove(-3.3f, 1.0f, 1); b.Post(b.J(-2.2f), -0.6f); b.Post(b.J(2.2f), 2.4f);
-         b.Target(b.J(0.0f), 4.4f); }},
-      // A hammer swinging over the way: under it while it swings off, or round the far post.
+         b.Glove(3.3f, -2.7f, -1); b.Glove(-3.3f, 1.5f, 1); b.Post(b.J(-1.0f, 0.1f), -2.7f); b.Post(b.J(1.0f, 0.1f), 1.5f);
+         b.Spikes(0.9f, -3.9f); b.Spikes(-0.9f, 2.9f); b.Target(b.J(0.0f), 4.6f); }},
+      // A hammer swinging over the way: round the low post past the spikes, then up the far side
+      // beyond the end of its swing, round the high post and in to the prize above the swing.
       {"hammer_swing", 101, 2, [](B& b) {
-         b.Hammer(b.J(0.0f, 0.4f), 5.6f); b.Post(b.J(-2.8f), 0.6f); b.Spikes(0.0f, -1.4f); b.Post(2.6f, -1.6f);
-         b.Target(b.J(0.0f), 4.2f); }},
-      // Two hammers swinging, one low and one high.
+         b.WallTo(-1.9f, -1, -2.4f); b.Spikes(-0.8f, -2.4f); b.Post(b.J(1.5f, 0.1f), -2.3f);
+         b.Hammer(b.J(0.6f, 0.2f), 6.3f); b.Post(b.J(-2.9f, 0.15f), 3.2f); b.Target(b.J(-1.8f, 0.15f), 4.7f); }},
+      // Two hammers swinging, one low on one side and one high on the other: an S round the
+      // posts at the ends of their swings.
       {"hammer_pair", 181, 4, [](B& b) {
-         b.Hammer(-2.0f, 3.6f); b.Hammer(2.0f, 6.4f); b.Post(0.0f, -1.8f); b.Spikes(-2.4f, -2.2f);
-         b.Target(b.J(0.6f), 4.4f); }},
+         b.Hammer(b.J(-1.8f, 0.15f), 2.6f); b.Post(b.J(1.7f, 0.1f), -0.3f); b.Hammer(b.J(2.0f, 0.15f), 6.6f);
+         b.Post(b.J(-1.5f, 0.1f), 3.6f); b.Target(b.J(-0.9f, 0.1f), 4.9f); }},
       // A snow gun on the side filling the lower way: go up the other side, wound round posts.
       {"snow_side", 101, 2, [](B& b) {
          b.SnowGun(-4.6f, -2.0f, 1); b.Post(b.J(2.6f), -3.0f); b.Post(b.J(1.2f), 0.8f); b.Spikes(-1.6f, 1.2f);
@@ -453,10 +480,14 @@ const std::vector<Recipe>& Table() {
       {"lamp_pair", 161, 4, [](B& b) {
          b.Lamp(1, -2.4f); b.Lamp(-1, 1.2f); b.Post(-3.4f, -1.0f); b.Post(3.4f, 2.6f);
          b.Target(b.J(0.0f), 4.4f); }},
-      // A camera watching a wall's gap, smoke that blinds it now and then, a post beyond.
+      // A camera watching the only gap, high under the prize, smoke that blinds it now and then: wind the S
+      // round the two posts below, then slip through the gap while the camera is blind.
       {"camera_gap", 101, 2, [](B& b) {
-         b.CameraSmoke(-1.2f, b.R(-2.0f, -0.8f)); b.Wall(b.m * 3.44f, -1.2f); b.Post(b.J(2.4f), 1.6f); b.Spikes(0.0f, 1.4f);
-         b.Target(b.J(-0.6f), 4.4f); }},
+         b.Unmirrored(); b.Spikes(-1.9f, -3.2f); b.Spikes(0.3f, -3.2f); b.Post(b.J(2.3f, 0.2f), -3.0f);
+         b.Spikes(1.4f, 0.4f); b.Post(b.J(-2.3f, 0.2f), 0.4f);
+         b.CameraSmoke(2.0f, b.R(-3.2f, -1.6f)); b.SmokeTimes(b.R(1.2f, 2.0f), b.Hard(6.0f, 5.0f));
+         b.Wall(b.m * 3.44f, 2.0f);
+         b.Target(b.J(-0.6f), 4.6f); }},
       // A camera and a lamp, both to outwait.
       {"camera_lamp", 181, 4, [](B& b) {
          b.CameraSmoke(-2.2f, -1.4f); b.Lamp(1, 1.2f); b.Post(-2.8f, 0.0f); b.Spikes(0.4f, 2.8f);
@@ -479,10 +510,12 @@ const std::vector<Recipe>& Table() {
          b.Target(b.J(0.4f), 4.4f); }},
 
       // ---------------------------------------------------------------- gadgets in company
-      // A guard dog and a window, a post for each: one side bites, the other breaks.
+      // A guard dog and a window, a post for each: the dog and spikes bar the low way but past one post, the
+      // pane and a wall the high way but under the other. Round the low post, under the high one, up.
       {"dog_and_window", 161, 3, [](B& b) {
-         b.Dog(-1.2f, -1.8f); b.Window(1.4f, 1.2f); b.Post(b.J(2.2f), -2.0f); b.Post(b.J(-2.4f), 1.4f);
-         b.Target(b.J(0.2f), 4.4f); }},
+         b.WallTo(-2.7f, -1, -3.2f); b.Dog(-1.6f, -3.1f); b.Spikes(0.55f, -3.2f); b.Post(b.J(2.4f, 0.15f), -3.0f);
+         b.Window(b.J(1.4f, 0.1f), 1.3f); b.WallTo(2.6f, 1, 1.3f); b.Post(b.J(-2.3f, 0.2f), 0.4f);
+         b.Target(b.J(-0.6f), 4.6f); }},
       // A saw spinning by a bomb chain: round the post, clear of both.
       {"saw_and_bombs", 161, 3, [](B& b) {
          b.SpinSaw(-1.2f, -1.6f); b.Bombs({{0.6f, -1.6f}, {1.8f, -1.6f}}); b.Post(-3.4f, 0.0f); b.Post(2.8f, 1.8f);
@@ -519,10 +552,13 @@ const std::vector<Recipe>& Table() {
       {"puffer_walls", 141, 3, [](B& b) {
          b.WallTo(-1.2f, -1, -2.0f); b.Puffer(0.0f, -2.0f); b.WallTo(1.2f, 1, -2.0f); b.Post(2.6f, 0.4f);
          b.Puffer(-1.8f, 1.8f); b.Target(b.J(1.0f), 4.4f); }},
-      // Mousetraps in front of a window: wind round the post past both.
+      // A window low on the way and mousetraps above it: an S round two posts keeps the hand off the pane
+      // and the arm off the traps.
       {"mice_and_window", 181, 3, [](B& b) {
-         b.Window(0.0f, 0.6f); b.MouseTrap(-1.6f, -1.8f); b.MouseTrap(1.6f, -1.8f); b.Post(-3.0f, 0.6f);
-         b.Post(3.0f, 2.6f); b.Target(b.J(0.0f), 4.4f); }},
+         b.WallTo(-2.8f, -1, -3.1f); b.MouseTrap(-2.1f, -3.1f); b.Window(-0.4f, -3.4f); b.MouseTrap(1.3f, -3.1f);
+         b.Post(b.J(2.6f, 0.1f), -3.0f);
+         b.MouseTrap(0.9f, 0.5f); b.MouseTrap(2.4f, 0.5f); b.WallTo(3.1f, 1, 0.5f); b.Post(b.J(-2.3f, 0.2f), 0.4f);
+         b.Target(b.J(-0.6f), 4.6f); }},
       // A laser gate over a guard dog.
       {"laser_and_dog", 201, 4, [](B& b) {
          b.Dog(b.J(0.0f), -2.4f); b.LaserGadget(1.4f, 0.8f); b.Post(-2.4f, -1.0f); b.Post(-2.2f, 2.6f);
@@ -543,10 +579,12 @@ const std::vector<Recipe>& Table() {
       {"set_camera_car", 261, 5, [](B& b) {
          b.CameraSmoke(0.6f, -1.6f); b.Wall(b.m * 3.44f, 0.6f); b.Car(-2.8f); b.Post(b.J(2.4f), 2.4f);
          b.Target(b.J(-0.8f), 4.6f); }},
-      // Set piece: two gloves and a window between them.
+      // Set piece: two gloves and a window between them. The low glove and spikes bar the way but past one
+      // post, the pane and the high glove but under the other: an S clear of the fists and the glass.
       {"set_gloves_window", 261, 5, [](B& b) {
-         b.Glove(3.3f, -2.4f, -1); b.Window(0.0f, 0.4f); b.Glove(-3.3f, 2.0f, 1); b.Post(-2.6f, -0.6f); b.Post(2.6f, 1.0f);
-         b.Target(b.J(0.0f), 4.6f); }},
+         b.Glove(-3.3f, -3.2f, 1); b.Spikes(1.4f, -3.2f); b.Post(b.J(3.2f, 0.1f), -3.0f);
+         b.Window(b.J(1.0f, 0.1f), 1.0f); b.Glove(4.4f, 1.1f, -1); b.Post(b.J(-2.3f, 0.2f), 0.4f);
+         b.Target(b.J(-0.6f), 4.6f); }},
       // Set piece: a snow gun, a pond and a post on an island.
       {"set_snow_pond", 261, 5, [](B& b) {
          b.Fish({-2.0f, 2.0f}, -3.2f); b.SnowGun(-4.6f, 0.6f, 1); b.Post(0.0f, 2.2f); b.Post(3.0f, -0.6f);
