@@ -279,27 +279,29 @@ const std::vector<Recipe>& Table() {
          b.Post(b.J(2.7f, 0.2f), -2.6f); b.Post(b.J(2.7f, 0.2f), 1.3f);
          b.Flame(b.J(0.6f), -2.5f); b.Flame(b.J(0.6f), 1.2f); b.Flame(-1.1f, -0.6f);
          b.Target(b.J(-0.6f), 4.2f); }},
-      // The prize low under a shelf: over the top, round the post and back down to it.
+      // The prize low under a shelf, spikes below and beside it: round the low post past the
+      // flame, up round the high one and back down past the shelf's end to it.
       {"under_shelf", 101, 3, [](B& b) {
-         b.Target(b.J(2.6f, 0.2f), -1.6f); b.WallTo(1.1f, 1, 0.2f); b.Spikes(0.2f, -2.0f, 90);
-         b.Post(b.J(-1.8f), 1.9f); b.Flame(-3.0f, -1.0f);
+         b.Target(b.J(2.6f, 0.2f), -1.6f); b.WallTo(1.1f, 1, 0.2f); b.Spikes(0.2f, -2.0f, 90); b.Spikes(2.3f, -3.2f);
+         b.Post(b.J(-1.8f, 0.2f), 1.9f); b.Post(b.J(-2.6f, 0.1f), -3.0f); b.Flame(-1.4f, -2.9f);
          b.Hand(b.J(-0.8f)); }},
       // A lone saw spinning on the line, posts left low and right high: wound round both.
       {"saw_between_posts", 101, 2, [](B& b) {
-         b.SpinSaw(b.J(0.0f), -0.8f); b.Post(b.J(-2.4f), -2.2f); b.Post(b.J(2.4f), 0.9f);
-         b.Spikes(-0.2f, 2.4f); b.Target(b.J(1.6f), 4.2f); }},
+         b.SpinSaw(b.J(0.8f, 0.1f), -0.8f); b.Spikes(2.6f, -1.0f); b.Post(b.J(-0.8f, 0.05f), -0.9f);
+         b.Spikes(0.0f, 2.4f); b.Post(b.J(1.9f, 0.05f), 2.3f); b.Target(b.J(-0.4f), 4.4f); }},
       // A wall with a gap at one side, spikes just over the gap and a post across: through, then round.
       {"gap_then_post", 101, 2, [](B& b) {
-         b.WallTo(-2.7f, 1, -2.0f); b.Spikes(-3.3f, -0.2f); b.Post(b.J(1.2f), 0.4f);
-         b.Flame(-1.0f, 1.6f); b.Target(b.J(-1.6f), 4.1f); }},
+         b.WallTo(-2.7f, 1, -2.0f); b.Spikes(-3.6f, 0.2f); b.Post(b.J(1.4f), 0.2f);
+         b.Flame(-0.6f, 2.0f); b.Target(b.J(-1.8f), 4.3f); }},
       // Two walls, gaps on opposite sides, a flame at the far edge of the second gap.
       {"zigzag_walls", 101, 2, [](B& b) {
          b.WallTo(-2.8f, 1, -2.6f); b.WallTo(2.8f, -1, 0.9f); b.Flame(4.8f, 1.0f); b.Spikes(-2.2f, 2.8f);
          b.Target(b.J(0.4f), 4.2f); }},
       // Spikes on three sides of the prize, the open side away from the hand: round the post to come in.
       {"open_side", 121, 3, [](B& b) {
-         b.Target(b.J(0.0f, 0.2f), 2.8f); b.Spikes(0.0f, 1.3f); b.Spikes(-1.6f, 2.8f, 90); b.Spikes(1.6f, 2.8f, 90);
-         b.Post(b.J(0.0f), 5.2f); b.Post(b.J(-3.2f), 0.0f); }},
+         const float cx = b.J(0.0f, 0.2f);
+         b.Target(cx, 1.4f); b.Spikes(cx, -0.1f); b.Spikes(cx - 1.6f, 1.4f, 90); b.Spikes(cx + 1.6f, 1.4f, 90);
+         b.Post(b.J(0.0f, 0.2f), 4.6f); b.Post(b.J(-3.4f, 0.15f), 2.5f); }},
       // The hand far to one side, a wall reaching from its side, posts to wind out and back.
       {"hand_aside", 101, 2, [](B& b) {
          b.Hand(-1.6f); b.WallTo(0.6f, -1, -1.8f); b.Post(b.J(2.4f), -2.8f); b.Spikes(1.8f, 0.8f);
