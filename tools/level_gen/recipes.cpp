@@ -302,19 +302,20 @@ const std::vector<Recipe>& Table() {
          const float cx = b.J(0.0f, 0.2f);
          b.Target(cx, 1.4f); b.Spikes(cx, -0.1f); b.Spikes(cx - 1.6f, 1.4f, 90); b.Spikes(cx + 1.6f, 1.4f, 90);
          b.Post(b.J(0.0f, 0.2f), 4.6f); b.Post(b.J(-3.4f, 0.15f), 2.5f); }},
-      // The hand far to one side, a wall reaching from its side, posts to wind out and back.
+      // The hand far to one side, a wall reaching from its side: out round the post at the wall's
+      // end, back round the post at the end of the spikes above, and in to the prize.
       {"hand_aside", 101, 2, [](B& b) {
-         b.Hand(-1.6f); b.WallTo(0.6f, -1, -1.8f); b.Post(b.J(2.4f), -2.8f); b.Spikes(1.8f, 0.8f);
-         b.Post(b.J(-0.2f), 1.6f); b.Target(b.J(-2.4f, 0.2f), 3.6f); }},
+         b.Hand(-1.6f); b.WallTo(0.9f, -1, -1.8f); b.Post(1.75f, -1.8f); b.Spikes(1.9f, 1.8f);
+         b.Post(0.1f, 1.4f); b.Target(b.J(1.2f, 0.2f), 4.3f); }},
       // Blocks staggered like teeth, a flame in each gap but one.
       {"block_teeth", 121, 3, [](B& b) {
          b.Block(-3.2f, -1.8f); b.Block(0.0f, -1.8f); b.Block(3.2f, -1.8f); b.Flame(-1.6f, -1.8f);
          b.Block(-1.6f, 1.2f); b.Block(1.6f, 1.2f); b.Flame(0.0f, 1.3f); b.Flame(4.3f, 1.2f);
          b.Target(b.J(0.0f), 4.0f); }},
-      // A cactus that swells between two posts: pass it wide, wound round both.
+      // Two cacti that swell, each with a post close beside it: pass them wide, wound round both posts.
       {"puffer_squeeze", 101, 2, [](B& b) {
-         b.Puffer(b.J(0.0f), -1.0f); b.Post(b.J(-2.2f), -2.4f); b.Post(b.J(2.2f), 0.6f); b.Puffer(-1.2f, 2.4f);
-         b.Target(b.J(1.0f), 4.2f); }},
+         b.Puffer(0.0f, -1.0f); b.Spikes(2.0f, -1.2f); b.Post(-1.5f, -1.0f); b.Puffer(-0.6f, 2.4f); b.Spikes(-2.6f, 2.4f);
+         b.Post(0.85f, 2.4f); b.Target(b.J(-0.4f), 4.4f); }},
       // Spikes tilted into a funnel, a post at its mouth.
       {"funnel", 141, 3, [](B& b) {
          b.Spikes(-1.4f, -1.2f, -35); b.Spikes(1.4f, -1.2f, 35); b.Post(0.0f, 0.9f); b.Spikes(0.0f, 2.6f);
@@ -325,10 +326,11 @@ const std::vector<Recipe>& Table() {
          b.Flame(-2.8f, 0.0f); b.Target(b.J(-0.8f), 4.2f); }},
 
       // ---------------------------------------------------------------- gadgets that stay put
-      // A chain of bombs across, open at one edge, and a post beyond to keep the arm off them on the way back.
+      // A chain of bombs across, open at one edge, and a post there to keep the arm off them on the
+      // way back; spikes above send it back round a second post to the prize.
       {"bomb_chain", 121, 2, [](B& b) {
          b.Bombs({{-3.0f, -1.2f}, {-1.8f, -1.2f}, {-0.6f, -1.2f}, {0.6f, -1.2f}, {1.8f, -1.2f}});
-         b.Post(b.J(3.7f, 0.2f), 0.6f); b.Spikes(-1.0f, 1.9f); b.Target(b.J(-1.8f), 4.2f); }},
+         b.Post(b.J(2.9f, 0.05f), -1.2f); b.Spikes(b.J(1.9f, 0.1f), 2.6f); b.Post(0.1f, 2.2f); b.Target(b.J(1.2f), 4.5f); }},
       // A bomb on each side of the line, one post shielding the walk back past both.
       {"bomb_pair", 101, 2, [](B& b) {
          b.Bombs({{b.J(-0.6f), -2.4f}}); b.Bombs({{b.J(0.8f), 1.0f}}); b.Post(b.J(2.0f), -2.2f);
@@ -418,10 +420,11 @@ const std::vector<Recipe>& Table() {
       {"hammer_pair", 181, 4, [](B& b) {
          b.Hammer(b.J(-1.8f, 0.15f), 2.6f); b.Post(b.J(1.7f, 0.1f), -0.3f); b.Hammer(b.J(2.0f, 0.15f), 6.6f);
          b.Post(b.J(-1.5f, 0.1f), 3.6f); b.Target(b.J(-0.9f, 0.1f), 4.9f); }},
-      // A snow gun on the side filling the lower way: go up the other side, wound round posts.
+      // A snow gun on the side filling the lower way: up the other side round the post at the end of
+      // its reach, then back round the post at the end of the spikes above.
       {"snow_side", 101, 2, [](B& b) {
-         b.SnowGun(-4.6f, -2.0f, 1); b.Post(b.J(2.6f), -3.0f); b.Post(b.J(1.2f), 0.8f); b.Spikes(-1.6f, 1.2f);
-         b.Target(b.J(-0.6f), 4.2f); }},
+         b.SnowGun(-4.6f, -2.0f, 1); b.Post(2.1f, -2.0f); b.Spikes(1.9f, 2.2f); b.Post(0.1f, 2.0f);
+         b.Target(b.J(1.0f), 4.5f); }},
       // A snow gun under a wall: the only gap is in front of it.
       {"snow_under_wall", 141, 3, [](B& b) {
          b.WallTo(-1.2f, 1, 0.4f); b.SnowGun(-4.6f, -1.0f, 1); b.Post(b.J(-3.0f), 1.6f); b.Flame(0.0f, 2.2f);
