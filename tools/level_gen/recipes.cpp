@@ -331,10 +331,11 @@ const std::vector<Recipe>& Table() {
       {"bomb_chain", 121, 2, [](B& b) {
          b.Bombs({{-3.0f, -1.2f}, {-1.8f, -1.2f}, {-0.6f, -1.2f}, {0.6f, -1.2f}, {1.8f, -1.2f}});
          b.Post(b.J(2.9f, 0.05f), -1.2f); b.Spikes(b.J(1.9f, 0.1f), 2.6f); b.Post(0.1f, 2.2f); b.Target(b.J(1.2f), 4.5f); }},
-      // A bomb on each side of the line, one post shielding the walk back past both.
+      // A bomb on each side of the line, spikes beyond each and a post close beside each: an S whose
+      // posts shield the walk back past both bombs.
       {"bomb_pair", 101, 2, [](B& b) {
-         b.Bombs({{b.J(-0.6f), -2.4f}}); b.Bombs({{b.J(0.8f), 1.0f}}); b.Post(b.J(2.0f), -2.2f);
-         b.Post(b.J(-1.6f), 1.3f); b.Target(b.J(0.2f), 4.2f); }},
+         b.Bombs({{-0.6f, -2.4f}}); b.Spikes(-2.2f, -2.5f); b.Post(0.6f, -2.4f);
+         b.Bombs({{0.8f, 1.0f}}); b.Spikes(2.5f, 1.0f); b.Post(-0.4f, 1.0f); b.Target(b.J(0.4f), 4.3f); }},
       // Mousetraps scattered over the floor, two posts: a winding way between them.
       {"mouse_field", 121, 3, [](B& b) {
          b.MouseTrap(-0.2f, -3.4f); b.MouseTrap(2.8f, -1.4f); b.MouseTrap(-2.6f, -0.6f); b.MouseTrap(0.6f, 1.2f);
@@ -394,12 +395,12 @@ const std::vector<Recipe>& Table() {
          b.Target(b.J(1.8f), 4.2f); }},
       // A door in a wall, then a post to wind past spikes: the door's clock, then the way round.
       {"door_post", 101, 2, [](B& b) {
-         b.DoorGate(b.J(-1.2f, 0.4f), -3.2f); b.Spikes(b.J(0.0f), 1.8f); b.Post(b.J(2.4f), 2.0f);
-         b.Target(b.J(-0.6f), 4.4f); }},
+         b.DoorGate(b.J(-1.2f, 0.4f), -3.4f); b.Spikes(b.J(0.4f), 2.3f); b.Post(b.J(2.4f), 2.5f);
+         b.Target(b.J(-0.6f), 4.5f); }},
       // A door and a spike gate one over the other: two clocks.
       {"door_and_spikes", 181, 4, [](B& b) {
-         b.DoorGate(b.J(1.4f, 0.3f), -3.4f); b.SpikeGate(b.J(-1.4f, 0.3f), 0.4f); b.Post(2.4f, 2.4f);
-         b.Target(b.J(-0.4f), 4.4f); }},
+         b.DoorGate(b.J(1.4f, 0.3f), -3.4f); b.SpikeGate(b.J(-1.4f, 0.3f), 1.9f); b.Post(2.6f, 3.4f);
+         b.Target(b.J(-0.4f), 4.6f); }},
       // A glove punching across the top of a corridor through a wall: through beside the post
       // at the corridor's side, up the far side clear of the punch and round the high post.
       {"glove_corridor", 101, 2, [](B& b) {
