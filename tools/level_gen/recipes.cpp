@@ -342,8 +342,8 @@ const std::vector<Recipe>& Table() {
          b.Post(b.J(1.4f), -2.0f); b.Post(b.J(-1.4f), 0.8f); b.Target(b.J(1.2f), 4.0f); }},
       // A guard dog asleep right under the prize: come in from the side round a post so the arm never lies over him.
       {"dog_below_prize", 101, 2, [](B& b) {
-         b.Dog(b.J(0.0f, 0.2f), 1.4f); b.Post(b.J(3.0f, 0.2f), 1.0f); b.Spikes(1.4f, -1.6f);
-         b.Post(-1.8f, -1.4f); b.Target(b.J(0.0f, 0.3f), 4.2f); }},
+         b.Dog(b.J(0.0f, 0.1f), 1.4f); b.Post(1.9f, 1.2f); b.Spikes(1.4f, -1.6f);
+         b.Post(-0.4f, -1.6f); b.Target(b.J(0.0f, 0.2f), 4.3f); }},
       // A wall with a gap and a dog beyond it: through the gap and round the post past the dog.
       {"dog_past_gap", 141, 3, [](B& b) {
          b.WallTo(1.6f, -1, -2.2f); b.Dog(3.0f, 0.0f); b.Post(b.J(0.6f), 0.6f); b.Spikes(-2.6f, 1.6f);
