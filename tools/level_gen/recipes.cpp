@@ -338,8 +338,9 @@ const std::vector<Recipe>& Table() {
          b.Bombs({{0.8f, 1.0f}}); b.Spikes(2.5f, 1.0f); b.Post(-0.4f, 1.0f); b.Target(b.J(0.4f), 4.3f); }},
       // Mousetraps scattered over the floor, two posts: a winding way between them.
       {"mouse_field", 121, 3, [](B& b) {
-         b.MouseTrap(-0.2f, -3.4f); b.MouseTrap(2.8f, -1.4f); b.MouseTrap(-2.6f, -0.6f); b.MouseTrap(0.6f, 1.2f);
-         b.Post(b.J(1.4f), -2.0f); b.Post(b.J(-1.4f), 0.8f); b.Target(b.J(1.2f), 4.0f); }},
+         b.MouseTrap(-2.4f, -2.4f); b.MouseTrap(-0.8f, -2.4f); b.Post(0.6f, -2.4f); b.MouseTrap(3.4f, -3.6f);
+         b.MouseTrap(1.0f, 1.2f); b.MouseTrap(2.6f, 1.2f); b.Post(-0.6f, 1.2f); b.MouseTrap(-3.2f, 2.8f);
+         b.Target(b.J(0.8f), 4.2f); }},
       // A guard dog asleep right under the prize: come in from the side round a post so the arm never lies over him.
       {"dog_below_prize", 101, 2, [](B& b) {
          b.Dog(b.J(0.0f, 0.1f), 1.4f); b.Post(1.9f, 1.2f); b.Spikes(1.4f, -1.6f);
