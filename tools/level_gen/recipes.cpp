@@ -572,10 +572,11 @@ const std::vector<Recipe>& Table() {
       {"set_camera_car", 261, 5, [](B& b) {
          b.CameraSmoke(0.6f, -1.6f); b.Wall(b.m * 3.44f, 0.6f); b.Car(-2.8f); b.Post(b.J(2.4f), 2.4f);
          b.Target(b.J(-0.8f), 4.6f); }},
-      // Set piece: two gloves and a window between them. The low glove and spikes bar the way but past one
-      // post, the pane and the high glove but under the other: an S clear of the fists and the glass.
+      // Set piece: two gloves and a window between them. A wall and spikes bar the way but past one post (the
+      // low glove punches along the floor under the wall), the pane and the high glove but under the other:
+      // an S clear of the fists and the glass.
       {"set_gloves_window", 261, 5, [](B& b) {
-         b.Glove(-3.3f, -3.2f, 1); b.Spikes(1.4f, -3.2f); b.Post(b.J(3.2f, 0.1f), -3.0f);
+         b.Glove(-4.4f, -4.7f, 1); b.WallTo(-1.0f, -1, -3.2f); b.Spikes(0.9f, -3.2f); b.Post(b.J(3.2f, 0.1f), -3.0f);
          b.Window(b.J(1.0f, 0.1f), 1.0f); b.Glove(4.4f, 1.1f, -1); b.Post(b.J(-2.3f, 0.2f), 0.4f);
          b.Target(b.J(-0.6f), 4.6f); }},
       // Set piece: a snow gun, a pond and a post on an island.
