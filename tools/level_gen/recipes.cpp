@@ -234,10 +234,11 @@ class RecipeBuilder {
                                               {"timeOffStart", R2(R(0.8f, 1.6f))}, {"duration", R2(Hard(4.5f, 2.8f))}}}}}};
     Kind("camera_smoke");
   }
-  // A road across at y and a car driving it every five seconds.
+  // A road across at y and a car driving it every five seconds. The car always
+  // drives left to right (to x = 7, where its prefab ends the drive), mirrored or not.
   void Car(float y) {
     Add(Obj(Name("Road"), {0, Y(y)}, json::array({Sprite("Sprites/Gadgets/road", 0)})));
-    Add(Gadget("Car", Name("Car"), {m * (ease ? -7.0f : R(-9.0f, -7.0f)), Y(y) + 0.1f}));
+    Add(Gadget("Car", Name("Car"), {ease ? -7.0f : R(-9.0f, -7.0f), Y(y) + 0.1f}));
     Kind("car");
   }
   // A pond across at y with fish at xs jumping `jump` high in turn.
@@ -489,10 +490,12 @@ const std::vector<Recipe>& Table() {
       {"car_post", 101, 2, [](B& b) {
          b.Car(b.J(-1.8f, 0.2f)); b.Post(b.J(2.2f), 0.8f); b.Spikes(0.0f, 1.0f);
          b.Target(b.J(-0.8f), 4.2f); }},
-      // Two roads, two cars out of step.
+      // Two roads high under the prize, two cars out of step: wind the S round the posts below, then
+      // cross both roads between the cars.
       {"two_roads", 161, 3, [](B& b) {
-         b.Car(-3.0f); b.Car(0.4f); b.Post(b.J(-2.6f), 2.2f); b.Flame(0.6f, 2.6f);
-         b.Target(b.J(1.2f), 4.4f); }},
+         b.Spikes(-1.9f, -3.4f); b.Spikes(0.3f, -3.4f); b.Post(b.J(2.3f, 0.2f), -3.2f);
+         b.Spikes(1.4f, -0.9f); b.Post(b.J(-2.3f, 0.2f), -0.9f);
+         b.Car(1.1f); b.Car(3.0f); b.Target(b.J(-0.4f), 4.8f); }},
       // A pond with fish jumping, a post to wind round above it.
       {"pond_post", 101, 2, [](B& b) {
          b.Fish({-2.6f, 0.0f, 2.6f}, -2.2f); b.Post(b.J(-2.2f), 1.4f); b.Spikes(0.4f, 1.6f);
@@ -529,10 +532,11 @@ const std::vector<Recipe>& Table() {
       {"pond_and_lamp", 201, 4, [](B& b) {
          b.Fish({-2.2f, 0.6f}, -3.0f); b.Lamp(-1, 0.8f); b.Post(3.0f, 2.4f); b.Post(2.6f, -1.0f);
          b.Target(b.J(-0.8f), 4.4f); }},
-      // A car's road and a button for the laser over it.
+      // A laser low across, its button beside the hand, a road high under the prize: press, cross, wind
+      // round the post past the spikes, and cross the road between two cars.
       {"car_and_button", 201, 4, [](B& b) {
-         b.Car(-3.4f); b.SwitchLaser(0.4f, -3.6f, -1.4f); b.Post(b.J(2.4f), 2.2f); b.Spikes(0.0f, 2.4f);
-         b.Target(b.J(-1.0f), 4.4f); }},
+         b.SwitchLaser(-1.6f, b.J(-3.4f, 0.3f), -3.7f); b.Post(b.J(2.4f, 0.2f), 0.5f); b.Spikes(0.2f, 0.7f);
+         b.Car(2.7f); b.Target(b.J(-0.8f), 4.8f); }},
       // A hammer above and a glove at the side.
       {"hammer_and_glove", 201, 4, [](B& b) {
          b.Hammer(-1.6f, 6.2f); b.Glove(3.3f, -1.0f, -1); b.Post(-2.8f, -1.6f); b.Post(2.0f, 1.2f);
@@ -568,10 +572,13 @@ const std::vector<Recipe>& Table() {
       {"set_saws_hammer", 241, 5, [](B& b) {
          b.RailSaw(-1.0f, -3.0f); b.RailSaw(1.0f, -0.4f); b.Hammer(0.0f, 6.4f); b.Post(-3.2f, 1.2f);
          b.Target(b.J(2.0f), 4.0f); }},
-      // Set piece: a camera, a road and the posts between.
+      // Set piece: a camera and a road, high under the prize, and an S round two posts below: wind, then
+      // slip past the camera while the smoke blinds it and over the road between two cars.
       {"set_camera_car", 261, 5, [](B& b) {
-         b.CameraSmoke(0.6f, -1.6f); b.Wall(b.m * 3.44f, 0.6f); b.Car(-2.8f); b.Post(b.J(2.4f), 2.4f);
-         b.Target(b.J(-0.8f), 4.6f); }},
+         b.Unmirrored(); b.Spikes(-1.9f, -3.6f); b.Spikes(0.3f, -3.6f); b.Post(b.J(2.3f, 0.2f), -3.4f);
+         b.Spikes(1.4f, -1.0f); b.Post(b.J(-2.3f, 0.2f), -1.0f);
+         b.CameraSmoke(1.1f, b.R(-3.2f, -1.6f)); b.SmokeTimes(b.R(1.2f, 2.0f), b.Hard(6.0f, 5.0f)); b.Wall(3.44f, 1.1f);
+         b.Car(3.0f); b.Target(b.J(-0.6f), 4.8f); }},
       // Set piece: two gloves and a window between them. A wall and spikes bar the way but past one post (the
       // low glove punches along the floor under the wall), the pane and the high glove but under the other:
       // an S clear of the fists and the glass.
