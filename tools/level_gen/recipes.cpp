@@ -495,7 +495,7 @@ const std::vector<Recipe>& Table() {
       {"two_roads", 161, 3, [](B& b) {
          b.Spikes(-1.9f, -3.4f); b.Spikes(0.3f, -3.4f); b.Post(b.J(2.3f, 0.2f), -3.2f);
          b.Spikes(1.4f, -0.9f); b.Post(b.J(-2.3f, 0.2f), -0.9f);
-         b.Car(1.1f); b.Car(3.0f); b.Target(b.J(-0.4f), 4.8f); }},
+         b.Car(0.9f); b.Car(2.6f); b.Target(b.J(-0.4f), 4.8f); }},
       // A pond with fish jumping, a post to wind round above it.
       {"pond_post", 101, 2, [](B& b) {
          b.Fish({-2.6f, 0.0f, 2.6f}, -2.2f); b.Post(b.J(-2.2f), 1.4f); b.Spikes(0.4f, 1.6f);
@@ -536,7 +536,7 @@ const std::vector<Recipe>& Table() {
       // round the post past the spikes, and cross the road between two cars.
       {"car_and_button", 201, 4, [](B& b) {
          b.SwitchLaser(-1.6f, b.J(-3.4f, 0.3f), -3.7f); b.Post(b.J(2.4f, 0.2f), 0.5f); b.Spikes(0.2f, 0.7f);
-         b.Car(2.7f); b.Target(b.J(-0.8f), 4.8f); }},
+         b.Car(2.5f); b.Target(b.J(-0.8f), 4.8f); }},
       // A hammer above and a glove at the side.
       {"hammer_and_glove", 201, 4, [](B& b) {
          b.Hammer(-1.6f, 6.2f); b.Glove(3.3f, -1.0f, -1); b.Post(-2.8f, -1.6f); b.Post(2.0f, 1.2f);
@@ -578,7 +578,7 @@ const std::vector<Recipe>& Table() {
          b.Unmirrored(); b.Spikes(-1.9f, -3.6f); b.Spikes(0.3f, -3.6f); b.Post(b.J(2.3f, 0.2f), -3.4f);
          b.Spikes(1.4f, -1.0f); b.Post(b.J(-2.3f, 0.2f), -1.0f);
          b.CameraSmoke(1.1f, b.R(-3.2f, -1.6f)); b.SmokeTimes(b.R(1.2f, 2.0f), b.Hard(6.0f, 5.0f)); b.Wall(3.44f, 1.1f);
-         b.Car(3.0f); b.Target(b.J(-0.6f), 4.8f); }},
+         b.Car(2.6f); b.Target(b.J(-0.6f), 4.8f); }},
       // Set piece: two gloves and a window between them. A wall and spikes bar the way but past one post (the
       // low glove punches along the floor under the wall), the pane and the high glove but under the other:
       // an S clear of the fists and the glass.
