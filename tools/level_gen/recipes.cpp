@@ -271,6 +271,16 @@ class RecipeBuilder {
       }
   }
 
+  // Sets when the lamp last laid first switches (it then switches every 3.2 s),
+  // so that its dark spell can meet another gadget's.
+  void LampFirstSwitch(float after) {
+    for (auto it = out.children.rbegin(); it != out.children.rend(); ++it)
+      if (it->value("prefab", "") == "Prefabs/Gadgets/Lamp") {
+        (*it)["overrides"][""]["LampOnOff"]["timeDelay"] = R2(after);
+        return;
+      }
+  }
+
   RecipeLayout out;
   float m = 1;
   const float diff;
@@ -482,10 +492,13 @@ const std::vector<Recipe>& Table() {
          b.CameraSmoke(2.0f, b.R(-3.2f, -1.6f)); b.SmokeTimes(b.R(1.2f, 2.0f), b.Hard(6.0f, 5.0f));
          b.Wall(b.m * 3.44f, 2.0f);
          b.Target(b.J(-0.6f), 4.6f); }},
-      // A camera and a lamp, both to outwait.
+      // A camera and a lamp, both to outwait: an S round two posts below, then past the camera while the
+      // smoke blinds it and through the lamp's beam while it is dark, up to the prize.
       {"camera_lamp", 181, 4, [](B& b) {
-         b.CameraSmoke(-2.2f, -1.4f); b.Lamp(1, 1.2f); b.Post(-2.8f, 0.0f); b.Spikes(0.4f, 2.8f);
-         b.Target(b.J(-1.6f), 4.4f); }},
+         b.Unmirrored(); b.Spikes(-1.9f, -3.7f); b.Spikes(0.3f, -3.7f); b.Post(b.J(2.3f, 0.2f), -3.5f);
+         b.Spikes(1.4f, -0.7f); b.Post(b.J(-2.3f, 0.2f), -0.7f);
+         b.CameraSmoke(1.0f, b.R(-3.2f, -1.6f)); b.SmokeTimes(b.R(1.2f, 2.0f), b.Hard(6.0f, 5.0f)); b.Wall(3.44f, 1.0f);
+         b.Lamp(-1, 3.2f); b.LampFirstSwitch(b.R(3.2f, 3.6f)); b.Target(b.J(2.6f, 0.2f), 4.9f); }},
       // A road with a car, a post over it and spikes on the line.
       {"car_post", 101, 2, [](B& b) {
          b.Car(b.J(-1.8f, 0.2f)); b.Post(b.J(2.2f), 0.8f); b.Spikes(0.0f, 1.0f);
