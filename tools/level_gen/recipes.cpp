@@ -525,10 +525,12 @@ const std::vector<Recipe>& Table() {
          b.WallTo(-2.7f, -1, -3.2f); b.Dog(-1.6f, -3.1f); b.Spikes(0.55f, -3.2f); b.Post(b.J(2.4f, 0.15f), -3.0f);
          b.Window(b.J(1.4f, 0.1f), 1.3f); b.WallTo(2.6f, 1, 1.3f); b.Post(b.J(-2.3f, 0.2f), 0.4f);
          b.Target(b.J(-0.6f), 4.6f); }},
-      // A saw spinning by a bomb chain: round the post, clear of both.
+      // A saw spinning by a bomb chain, barring the low way but past one post; spikes and a wall bar the
+      // high way but under the other: round both posts, clear of the saw and the bombs.
       {"saw_and_bombs", 161, 3, [](B& b) {
-         b.SpinSaw(-1.2f, -1.6f); b.Bombs({{0.6f, -1.6f}, {1.8f, -1.6f}}); b.Post(-3.4f, 0.0f); b.Post(2.8f, 1.8f);
-         b.Spikes(0.0f, 1.6f); b.Target(b.J(-0.4f), 4.4f); }},
+         b.WallTo(-2.5f, -1, -3.2f); b.SpinSaw(-1.6f, -3.2f); b.Bombs({{0.0f, -3.2f}, {1.2f, -3.2f}}); b.Post(b.J(2.6f, 0.1f), -3.0f);
+         b.Spikes(1.3f, 0.3f); b.WallTo(2.5f, 1, 0.3f); b.Post(b.J(-2.3f, 0.2f), 0.3f);
+         b.Target(b.J(-0.6f), 4.6f); }},
       // Flames at both ends of a wall, a post over its middle.
       {"flame_ends", 121, 2, [](B& b) {
          b.Wall(0.0f, -1.0f); b.Flame(-2.4f, -0.9f); b.Flame(2.4f, -0.9f); b.Post(b.J(0.0f, 0.2f), 1.2f);
