@@ -281,6 +281,29 @@ class RecipeBuilder {
       }
   }
 
+  // A door in a gap a little wider than its panel: the walls stand 0.23 clear of
+  // it on each side, so the arm lying against a wall's end is never caught by
+  // the panel coming down, and only the hand must pass while the door is up.
+  void DoorGateWide(float x, float y) {
+    WallTo(x - 1.0f, -1, y);
+    WallTo(x + 1.0f, 1, y);
+    json& t = Add(Prefab("Trap_Door", Name("Door"), P(x, y)));
+    t["overrides"] = {{"", {{"TrapDoor", {{"timeDelayUp", R2(Hard(2.2f, 1.5f))}, {"timeDelayDown", R2(Hard(1.0f, 1.8f))}, {"timeMove", 0.6}}}}}};
+    Kind("door");
+  }
+
+  // Sets how long the door last laid (DoorGate, DoorGateWide) stays up, open, and down, shut:
+  // open long enough to pass, grab and walk back through it.
+  void DoorTimes(float open, float shut) {
+    for (auto it = out.children.rbegin(); it != out.children.rend(); ++it)
+      if (it->value("prefab", "") == "Prefabs/Objects/Trap_Door") {
+        json& door = (*it)["overrides"][""]["TrapDoor"];
+        door["timeDelayUp"] = R2(open);
+        door["timeDelayDown"] = R2(shut);
+        return;
+      }
+  }
+
   RecipeLayout out;
   float m = 1;
   const float diff;
@@ -539,10 +562,13 @@ const std::vector<Recipe>& Table() {
       {"saw_s", 141, 3, [](B& b) {
          b.SpinSaw(-0.6f, -2.4f); b.Post(2.0f, -2.6f); b.SpinSaw(0.6f, 1.0f); b.Post(-2.0f, 1.0f);
          b.Target(b.J(0.0f), 4.4f); }},
-      // A door with a laser across above it and the laser's button beside the door.
+      // A laser low across with its button beside the hand, a wall and spikes over it barring the way but
+      // past a post, and a door at the top: press, cross, wind round the post, and through the door while
+      // it is up.
       {"door_and_button", 181, 4, [](B& b) {
-         b.DoorGate(0.0f, -3.4f); b.SwitchLaser(1.2f, b.J(3.6f, 0.2f), -1.0f); b.Post(-2.4f, 2.6f);
-         b.Target(b.J(0.6f), 4.4f); }},
+         b.SwitchLaser(-3.0f, b.J(3.4f, 0.2f), -4.6f); b.WallTo(-1.1f, -1, -0.8f); b.Spikes(0.0f, -0.8f);
+         b.Post(b.J(2.7f, 0.1f), -0.8f); b.DoorGateWide(b.J(0.0f, 0.2f), 1.6f); b.DoorTimes(b.Hard(3.6f, 3.0f), b.Hard(1.2f, 1.8f));
+         b.Target(b.J(2.6f, 0.2f), 4.8f); }},
       // A pond and a lamp: the fish below, the light above.
       {"pond_and_lamp", 201, 4, [](B& b) {
          b.Fish({-2.2f, 0.6f}, -3.0f); b.Lamp(-1, 0.8f); b.Post(3.0f, 2.4f); b.Post(2.6f, -1.0f);
@@ -575,10 +601,11 @@ const std::vector<Recipe>& Table() {
       {"laser_and_dog", 201, 4, [](B& b) {
          b.Dog(b.J(0.0f), -2.4f); b.LaserGadget(1.4f, 0.8f); b.Post(-2.4f, -1.0f); b.Post(-2.2f, 2.6f);
          b.Target(b.J(1.2f), 4.4f); }},
-      // Set piece: a wall's gap, a laser with its button and a door at the top.
+      // Set piece: a wall's gap, a laser with its button and a door at the top: through the gap at one side,
+      // over to the button at the other, across the laser and through the door while it is up.
       {"set_gap_button_door", 241, 5, [](B& b) {
-         b.WallTo(-2.8f, 1, -3.6f); b.SwitchLaser(-1.0f, 3.6f, -2.2f); b.DoorGate(b.J(0.0f, 0.4f), 1.2f);
-         b.Target(b.J(1.2f), 4.6f); }},
+         b.WallTo(-2.6f, 1, -3.6f); b.SwitchLaser(-1.0f, b.J(3.6f, 0.2f), -2.2f); b.DoorGateWide(b.J(0.0f, 0.2f), 1.4f);
+         b.DoorTimes(b.Hard(3.6f, 3.0f), b.Hard(1.2f, 1.8f)); b.Target(b.J(2.6f, 0.2f), 4.8f); }},
       // Set piece: a basket, a lamp and two posts.
       {"set_cherries_lamp", 241, 5, [](B& b) {
          b.Lamp(1, -1.0f); b.Post(-2.4f, -2.0f); b.Post(2.4f, 1.4f); b.Pickup(-3.4f, -0.6f); b.Pickup(3.2f, 2.6f);
