@@ -499,10 +499,13 @@ const std::vector<Recipe>& Table() {
          b.Pickup(-3.4f, 2.8f); b.Target(b.J(0.6f), 4.4f); }},
 
       // ---------------------------------------------------------------- gadgets with a clock of their own
-      // A lamp across a slot beside a wall, a post over the slot.
+      // A lamp high across the way to the prize, a wall closing the far side: wind the S round the two posts
+      // below, then cross the beam while it is dark.
       {"lamp_slot", 101, 2, [](B& b) {
-         b.Lamp(1, -0.8f); b.WallTo(-2.8f, -1, -0.8f); b.Post(-2.1f, 1.0f); b.Spikes(1.2f, 2.2f);
-         b.Target(b.J(0.8f), 4.4f); }},
+         b.WallTo(3.0f, 1, -2.2f); b.Spikes(1.9f, -2.2f); b.Spikes(-0.3f, -2.2f); b.Post(b.J(-2.3f, 0.2f), -2.0f);
+         b.WallTo(-2.5f, -1, 1.0f); b.Spikes(-1.4f, 1.0f); b.Post(b.J(2.3f, 0.2f), 1.0f);
+         b.Lamp(1, 3.3f); b.LampFirstSwitch(b.R(3.2f, 3.6f)); b.WallTo(-1.7f, -1, 3.3f);
+         b.Target(b.J(-2.6f, 0.2f), 4.9f); }},
       // Two lamps from opposite sides at different heights: wait for each, or thread round the posts.
       {"lamp_pair", 161, 4, [](B& b) {
          b.Lamp(1, -2.4f); b.Lamp(-1, 1.2f); b.Post(-3.4f, -1.0f); b.Post(3.4f, 2.6f);
@@ -604,7 +607,7 @@ const std::vector<Recipe>& Table() {
       // Set piece: a wall's gap, a laser with its button and a door at the top: through the gap at one side,
       // over to the button at the other, across the laser and through the door while it is up.
       {"set_gap_button_door", 241, 5, [](B& b) {
-         b.WallTo(-2.6f, 1, -3.6f); b.SwitchLaser(-1.0f, b.J(3.6f, 0.2f), -2.2f); b.DoorGateWide(b.J(0.0f, 0.2f), 1.4f);
+         b.WallTo(-2.6f, 1, -3.6f); b.Wall(1.6f, -3.6f); b.SwitchLaser(-1.0f, b.J(3.6f, 0.2f), -2.2f); b.DoorGateWide(b.J(0.0f, 0.2f), 1.4f);
          b.DoorTimes(b.Hard(3.6f, 3.0f), b.Hard(1.2f, 1.8f)); b.Target(b.J(2.6f, 0.2f), 4.8f); }},
       // Set piece: a basket, a lamp and two posts.
       {"set_cherries_lamp", 241, 5, [](B& b) {
