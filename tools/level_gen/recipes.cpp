@@ -234,10 +234,11 @@ class RecipeBuilder {
                                               {"timeOffStart", R2(R(0.8f, 1.6f))}, {"duration", R2(Hard(4.5f, 2.8f))}}}}}};
     Kind("camera_smoke");
   }
-  // A road across at y and a car driving it every five seconds.
+  // A road across at y and a car driving it every five seconds. The car always
+  // drives left to right (to x = 7, where its prefab ends the drive), mirrored or not.
   void Car(float y) {
     Add(Obj(Name("Road"), {0, Y(y)}, json::array({Sprite("Sprites/Gadgets/road", 0)})));
-    Add(Gadget("Car", Name("Car"), {m * (ease ? -7.0f : R(-9.0f, -7.0f)), Y(y) + 0.1f}));
+    Add(Gadget("Car", Name("Car"), {ease ? -7.0f : R(-9.0f, -7.0f), Y(y) + 0.1f}));
     Kind("car");
   }
   // A pond across at y with fish at xs jumping `jump` high in turn.
@@ -266,6 +267,39 @@ class RecipeBuilder {
         json& smoke = (*it)["overrides"][""]["SmokeLv18"];
         smoke["timeOffStart"] = R2(firstAfter);
         smoke["duration"] = R2(blindFor);
+        return;
+      }
+  }
+
+  // Sets when the lamp last laid first switches (it then switches every 3.2 s),
+  // so that its dark spell can meet another gadget's.
+  void LampFirstSwitch(float after) {
+    for (auto it = out.children.rbegin(); it != out.children.rend(); ++it)
+      if (it->value("prefab", "") == "Prefabs/Gadgets/Lamp") {
+        (*it)["overrides"][""]["LampOnOff"]["timeDelay"] = R2(after);
+        return;
+      }
+  }
+
+  // A door in a gap a little wider than its panel: the walls stand 0.23 clear of
+  // it on each side, so the arm lying against a wall's end is never caught by
+  // the panel coming down, and only the hand must pass while the door is up.
+  void DoorGateWide(float x, float y) {
+    WallTo(x - 1.0f, -1, y);
+    WallTo(x + 1.0f, 1, y);
+    json& t = Add(Prefab("Trap_Door", Name("Door"), P(x, y)));
+    t["overrides"] = {{"", {{"TrapDoor", {{"timeDelayUp", R2(Hard(2.2f, 1.5f))}, {"timeDelayDown", R2(Hard(1.0f, 1.8f))}, {"timeMove", 0.6}}}}}};
+    Kind("door");
+  }
+
+  // Sets how long the door last laid (DoorGate, DoorGateWide) stays up, open, and down, shut:
+  // open long enough to pass, grab and walk back through it.
+  void DoorTimes(float open, float shut) {
+    for (auto it = out.children.rbegin(); it != out.children.rend(); ++it)
+      if (it->value("prefab", "") == "Prefabs/Objects/Trap_Door") {
+        json& door = (*it)["overrides"][""]["TrapDoor"];
+        door["timeDelayUp"] = R2(open);
+        door["timeDelayDown"] = R2(shut);
         return;
       }
   }
@@ -299,40 +333,43 @@ const std::vector<Recipe>& Table() {
          b.Post(b.J(2.7f, 0.2f), -2.6f); b.Post(b.J(2.7f, 0.2f), 1.3f);
          b.Flame(b.J(0.6f), -2.5f); b.Flame(b.J(0.6f), 1.2f); b.Flame(-1.1f, -0.6f);
          b.Target(b.J(-0.6f), 4.2f); }},
-      // The prize low under a shelf: over the top, round the post and back down to it.
+      // The prize low under a shelf, spikes below and beside it: round the low post past the
+      // flame, up round the high one and back down past the shelf's end to it.
       {"under_shelf", 101, 3, [](B& b) {
-         b.Target(b.J(2.6f, 0.2f), -1.6f); b.WallTo(1.1f, 1, 0.2f); b.Spikes(0.2f, -2.0f, 90);
-         b.Post(b.J(-1.8f), 1.9f); b.Flame(-3.0f, -1.0f);
+         b.Target(b.J(2.6f, 0.2f), -1.6f); b.WallTo(1.1f, 1, 0.2f); b.Spikes(0.2f, -2.0f, 90); b.Spikes(2.3f, -3.2f);
+         b.Post(b.J(-1.8f, 0.2f), 1.9f); b.Post(b.J(-2.6f, 0.1f), -3.0f); b.Flame(-1.4f, -2.9f);
          b.Hand(b.J(-0.8f)); }},
       // A lone saw spinning on the line, posts left low and right high: wound round both.
       {"saw_between_posts", 101, 2, [](B& b) {
-         b.SpinSaw(b.J(0.0f), -0.8f); b.Post(b.J(-2.4f), -2.2f); b.Post(b.J(2.4f), 0.9f);
-         b.Spikes(-0.2f, 2.4f); b.Target(b.J(1.6f), 4.2f); }},
+         b.SpinSaw(b.J(0.8f, 0.1f), -0.8f); b.Spikes(2.6f, -1.0f); b.Post(b.J(-0.8f, 0.05f), -0.9f);
+         b.Spikes(0.0f, 2.4f); b.Post(b.J(1.9f, 0.05f), 2.3f); b.Target(b.J(-0.4f), 4.4f); }},
       // A wall with a gap at one side, spikes just over the gap and a post across: through, then round.
       {"gap_then_post", 101, 2, [](B& b) {
-         b.WallTo(-2.7f, 1, -2.0f); b.Spikes(-3.3f, -0.2f); b.Post(b.J(1.2f), 0.4f);
-         b.Flame(-1.0f, 1.6f); b.Target(b.J(-1.6f), 4.1f); }},
+         b.WallTo(-2.7f, 1, -2.0f); b.Spikes(-3.6f, 0.2f); b.Post(b.J(1.4f), 0.2f);
+         b.Flame(-0.6f, 2.0f); b.Target(b.J(-1.8f), 4.3f); }},
       // Two walls, gaps on opposite sides, a flame at the far edge of the second gap.
       {"zigzag_walls", 101, 2, [](B& b) {
          b.WallTo(-2.8f, 1, -2.6f); b.WallTo(2.8f, -1, 0.9f); b.Flame(4.8f, 1.0f); b.Spikes(-2.2f, 2.8f);
          b.Target(b.J(0.4f), 4.2f); }},
       // Spikes on three sides of the prize, the open side away from the hand: round the post to come in.
       {"open_side", 121, 3, [](B& b) {
-         b.Target(b.J(0.0f, 0.2f), 2.8f); b.Spikes(0.0f, 1.3f); b.Spikes(-1.6f, 2.8f, 90); b.Spikes(1.6f, 2.8f, 90);
-         b.Post(b.J(0.0f), 5.2f); b.Post(b.J(-3.2f), 0.0f); }},
-      // The hand far to one side, a wall reaching from its side, posts to wind out and back.
+         const float cx = b.J(0.0f, 0.2f);
+         b.Target(cx, 1.4f); b.Spikes(cx, -0.1f); b.Spikes(cx - 1.6f, 1.4f, 90); b.Spikes(cx + 1.6f, 1.4f, 90);
+         b.Post(b.J(0.0f, 0.2f), 4.6f); b.Post(b.J(-3.4f, 0.15f), 2.5f); }},
+      // The hand far to one side, a wall reaching from its side: out round the post at the wall's
+      // end, back round the post at the end of the spikes above, and in to the prize.
       {"hand_aside", 101, 2, [](B& b) {
-         b.Hand(-1.6f); b.WallTo(0.6f, -1, -1.8f); b.Post(b.J(2.4f), -2.8f); b.Spikes(1.8f, 0.8f);
-         b.Post(b.J(-0.2f), 1.6f); b.Target(b.J(-2.4f, 0.2f), 3.6f); }},
+         b.Hand(-1.6f); b.WallTo(0.9f, -1, -1.8f); b.Post(1.75f, -1.8f); b.Spikes(1.9f, 1.8f);
+         b.Post(0.1f, 1.4f); b.Target(b.J(1.2f, 0.2f), 4.3f); }},
       // Blocks staggered like teeth, a flame in each gap but one.
       {"block_teeth", 121, 3, [](B& b) {
          b.Block(-3.2f, -1.8f); b.Block(0.0f, -1.8f); b.Block(3.2f, -1.8f); b.Flame(-1.6f, -1.8f);
          b.Block(-1.6f, 1.2f); b.Block(1.6f, 1.2f); b.Flame(0.0f, 1.3f); b.Flame(4.3f, 1.2f);
          b.Target(b.J(0.0f), 4.0f); }},
-      // A cactus that swells between two posts: pass it wide, wound round both.
+      // Two cacti that swell, each with a post close beside it: pass them wide, wound round both posts.
       {"puffer_squeeze", 101, 2, [](B& b) {
-         b.Puffer(b.J(0.0f), -1.0f); b.Post(b.J(-2.2f), -2.4f); b.Post(b.J(2.2f), 0.6f); b.Puffer(-1.2f, 2.4f);
-         b.Target(b.J(1.0f), 4.2f); }},
+         b.Puffer(0.0f, -1.0f); b.Spikes(2.0f, -1.2f); b.Post(-1.5f, -1.0f); b.Puffer(-0.6f, 2.4f); b.Spikes(-2.6f, 2.4f);
+         b.Post(0.85f, 2.4f); b.Target(b.J(-0.4f), 4.4f); }},
       // Spikes tilted into a funnel, a post at its mouth.
       {"funnel", 141, 3, [](B& b) {
          b.Spikes(-1.4f, -1.2f, -35); b.Spikes(1.4f, -1.2f, 35); b.Post(0.0f, 0.9f); b.Spikes(0.0f, 2.6f);
@@ -343,22 +380,25 @@ const std::vector<Recipe>& Table() {
          b.Flame(-2.8f, 0.0f); b.Target(b.J(-0.8f), 4.2f); }},
 
       // ---------------------------------------------------------------- gadgets that stay put
-      // A chain of bombs across, open at one edge, and a post beyond to keep the arm off them on the way back.
+      // A chain of bombs across, open at one edge, and a post there to keep the arm off them on the
+      // way back; spikes above send it back round a second post to the prize.
       {"bomb_chain", 121, 2, [](B& b) {
          b.Bombs({{-3.0f, -1.2f}, {-1.8f, -1.2f}, {-0.6f, -1.2f}, {0.6f, -1.2f}, {1.8f, -1.2f}});
-         b.Post(b.J(3.7f, 0.2f), 0.6f); b.Spikes(-1.0f, 1.9f); b.Target(b.J(-1.8f), 4.2f); }},
-      // A bomb on each side of the line, one post shielding the walk back past both.
+         b.Post(b.J(2.9f, 0.05f), -1.2f); b.Spikes(b.J(1.9f, 0.1f), 2.6f); b.Post(0.1f, 2.2f); b.Target(b.J(1.2f), 4.5f); }},
+      // A bomb on each side of the line, spikes beyond each and a post close beside each: an S whose
+      // posts shield the walk back past both bombs.
       {"bomb_pair", 101, 2, [](B& b) {
-         b.Bombs({{b.J(-0.6f), -2.4f}}); b.Bombs({{b.J(0.8f), 1.0f}}); b.Post(b.J(2.0f), -2.2f);
-         b.Post(b.J(-1.6f), 1.3f); b.Target(b.J(0.2f), 4.2f); }},
+         b.Bombs({{-0.6f, -2.4f}}); b.Spikes(-2.2f, -2.5f); b.Post(0.6f, -2.4f);
+         b.Bombs({{0.8f, 1.0f}}); b.Spikes(2.5f, 1.0f); b.Post(-0.4f, 1.0f); b.Target(b.J(0.4f), 4.3f); }},
       // Mousetraps scattered over the floor, two posts: a winding way between them.
       {"mouse_field", 121, 3, [](B& b) {
-         b.MouseTrap(-0.2f, -3.4f); b.MouseTrap(2.8f, -1.4f); b.MouseTrap(-2.6f, -0.6f); b.MouseTrap(0.6f, 1.2f);
-         b.Post(b.J(1.4f), -2.0f); b.Post(b.J(-1.4f), 0.8f); b.Target(b.J(1.2f), 4.0f); }},
+         b.MouseTrap(-2.4f, -2.4f); b.MouseTrap(-0.8f, -2.4f); b.Post(0.6f, -2.4f); b.MouseTrap(3.4f, -3.6f);
+         b.MouseTrap(1.0f, 1.2f); b.MouseTrap(2.6f, 1.2f); b.Post(-0.6f, 1.2f); b.MouseTrap(-3.2f, 2.8f);
+         b.Target(b.J(0.8f), 4.2f); }},
       // A guard dog asleep right under the prize: come in from the side round a post so the arm never lies over him.
       {"dog_below_prize", 101, 2, [](B& b) {
-         b.Dog(b.J(0.0f, 0.2f), 1.4f); b.Post(b.J(3.0f, 0.2f), 1.0f); b.Spikes(1.4f, -1.6f);
-         b.Post(-1.8f, -1.4f); b.Target(b.J(0.0f, 0.3f), 4.2f); }},
+         b.Dog(b.J(0.0f, 0.1f), 1.4f); b.Post(1.9f, 1.2f); b.Spikes(1.4f, -1.6f);
+         b.Post(-0.4f, -1.6f); b.Target(b.J(0.0f, 0.2f), 4.3f); }},
       // A wall with a gap and a dog beyond it: through the gap and round the post past the dog.
       {"dog_past_gap", 141, 3, [](B& b) {
          b.WallTo(1.6f, -1, -2.2f); b.Dog(3.0f, 0.0f); b.Post(b.J(0.6f), 0.6f); b.Spikes(-2.6f, 1.6f);
@@ -410,12 +450,12 @@ const std::vector<Recipe>& Table() {
          b.Target(b.J(1.8f), 4.2f); }},
       // A door in a wall, then a post to wind past spikes: the door's clock, then the way round.
       {"door_post", 101, 2, [](B& b) {
-         b.DoorGate(b.J(-1.2f, 0.4f), -3.2f); b.Spikes(b.J(0.0f), 1.8f); b.Post(b.J(2.4f), 2.0f);
-         b.Target(b.J(-0.6f), 4.4f); }},
+         b.DoorGate(b.J(-1.2f, 0.4f), -3.4f); b.Spikes(b.J(0.4f), 2.3f); b.Post(b.J(2.4f), 2.5f);
+         b.Target(b.J(-0.6f), 4.5f); }},
       // A door and a spike gate one over the other: two clocks.
       {"door_and_spikes", 181, 4, [](B& b) {
-         b.DoorGate(b.J(1.4f, 0.3f), -3.4f); b.SpikeGate(b.J(-1.4f, 0.3f), 0.4f); b.Post(2.4f, 2.4f);
-         b.Target(b.J(-0.4f), 4.4f); }},
+         b.DoorGate(b.J(1.4f, 0.3f), -3.4f); b.SpikeGate(b.J(-1.4f, 0.3f), 1.9f); b.Post(2.6f, 3.4f);
+         b.Target(b.J(-0.4f), 4.6f); }},
       // A glove punching across the top of a corridor through a wall: through beside the post
       // at the corridor's side, up the far side clear of the punch and round the high post.
       {"glove_corridor", 101, 2, [](B& b) {
@@ -436,10 +476,11 @@ const std::vector<Recipe>& Table() {
       {"hammer_pair", 181, 4, [](B& b) {
          b.Hammer(b.J(-1.8f, 0.15f), 2.6f); b.Post(b.J(1.7f, 0.1f), -0.3f); b.Hammer(b.J(2.0f, 0.15f), 6.6f);
          b.Post(b.J(-1.5f, 0.1f), 3.6f); b.Target(b.J(-0.9f, 0.1f), 4.9f); }},
-      // A snow gun on the side filling the lower way: go up the other side, wound round posts.
+      // A snow gun on the side filling the lower way: up the other side round the post at the end of
+      // its reach, then back round the post at the end of the spikes above.
       {"snow_side", 101, 2, [](B& b) {
-         b.SnowGun(-4.6f, -2.0f, 1); b.Post(b.J(2.6f), -3.0f); b.Post(b.J(1.2f), 0.8f); b.Spikes(-1.6f, 1.2f);
-         b.Target(b.J(-0.6f), 4.2f); }},
+         b.SnowGun(-4.6f, -2.0f, 1); b.Post(2.1f, -2.0f); b.Spikes(1.9f, 2.2f); b.Post(0.1f, 2.0f);
+         b.Target(b.J(1.0f), 4.5f); }},
       // A snow gun under a wall: the only gap is in front of it.
       {"snow_under_wall", 141, 3, [](B& b) {
          b.WallTo(-1.2f, 1, 0.4f); b.SnowGun(-4.6f, -1.0f, 1); b.Post(b.J(-3.0f), 1.6f); b.Flame(0.0f, 2.2f);
@@ -472,10 +513,13 @@ const std::vector<Recipe>& Table() {
          b.Pickup(-3.4f, 2.8f); b.Target(b.J(0.6f), 4.4f); }},
 
       // ---------------------------------------------------------------- gadgets with a clock of their own
-      // A lamp across a slot beside a wall, a post over the slot.
+      // A lamp high across the way to the prize, a wall closing the far side: wind the S round the two posts
+      // below, then cross the beam while it is dark.
       {"lamp_slot", 101, 2, [](B& b) {
-         b.Lamp(1, -0.8f); b.WallTo(-2.8f, -1, -0.8f); b.Post(-2.1f, 1.0f); b.Spikes(1.2f, 2.2f);
-         b.Target(b.J(0.8f), 4.4f); }},
+         b.WallTo(3.0f, 1, -2.2f); b.Spikes(1.9f, -2.2f); b.Spikes(-0.3f, -2.2f); b.Post(b.J(-2.3f, 0.2f), -2.0f);
+         b.WallTo(-2.5f, -1, 1.0f); b.Spikes(-1.4f, 1.0f); b.Post(b.J(2.3f, 0.2f), 1.0f);
+         b.Lamp(1, 3.3f); b.LampFirstSwitch(b.R(3.2f, 3.6f)); b.WallTo(-1.7f, -1, 3.3f);
+         b.Target(b.J(-2.6f, 0.2f), 4.9f); }},
       // Two lamps from opposite sides at different heights: wait for each, or thread round the posts.
       {"lamp_pair", 161, 4, [](B& b) {
          b.Lamp(1, -2.4f); b.Lamp(-1, 1.2f); b.Post(-3.4f, -1.0f); b.Post(3.4f, 2.6f);
@@ -488,18 +532,23 @@ const std::vector<Recipe>& Table() {
          b.CameraSmoke(2.0f, b.R(-3.2f, -1.6f)); b.SmokeTimes(b.R(1.2f, 2.0f), b.Hard(6.0f, 5.0f));
          b.Wall(b.m * 3.44f, 2.0f);
          b.Target(b.J(-0.6f), 4.6f); }},
-      // A camera and a lamp, both to outwait.
+      // A camera and a lamp, both to outwait: an S round two posts below, then past the camera while the
+      // smoke blinds it and through the lamp's beam while it is dark, up to the prize.
       {"camera_lamp", 181, 4, [](B& b) {
-         b.CameraSmoke(-2.2f, -1.4f); b.Lamp(1, 1.2f); b.Post(-2.8f, 0.0f); b.Spikes(0.4f, 2.8f);
-         b.Target(b.J(-1.6f), 4.4f); }},
+         b.Unmirrored(); b.Spikes(-1.9f, -3.7f); b.Spikes(0.3f, -3.7f); b.Post(b.J(2.3f, 0.2f), -3.5f);
+         b.Spikes(1.4f, -0.7f); b.Post(b.J(-2.3f, 0.2f), -0.7f);
+         b.CameraSmoke(1.0f, b.R(-3.2f, -1.6f)); b.SmokeTimes(b.R(1.2f, 2.0f), b.Hard(6.0f, 5.0f)); b.Wall(3.44f, 1.0f);
+         b.Lamp(-1, 3.2f); b.LampFirstSwitch(b.R(3.2f, 3.6f)); b.Target(b.J(2.6f, 0.2f), 4.9f); }},
       // A road with a car, a post over it and spikes on the line.
       {"car_post", 101, 2, [](B& b) {
          b.Car(b.J(-1.8f, 0.2f)); b.Post(b.J(2.2f), 0.8f); b.Spikes(0.0f, 1.0f);
          b.Target(b.J(-0.8f), 4.2f); }},
-      // Two roads, two cars out of step.
+      // Two roads high under the prize, two cars out of step: wind the S round the posts below, then
+      // cross both roads between the cars.
       {"two_roads", 161, 3, [](B& b) {
-         b.Car(-3.0f); b.Car(0.4f); b.Post(b.J(-2.6f), 2.2f); b.Flame(0.6f, 2.6f);
-         b.Target(b.J(1.2f), 4.4f); }},
+         b.Spikes(-1.9f, -3.4f); b.Spikes(0.3f, -3.4f); b.Post(b.J(2.3f, 0.2f), -3.2f);
+         b.Spikes(1.4f, -0.9f); b.Post(b.J(-2.3f, 0.2f), -0.9f);
+         b.Car(0.9f); b.Car(2.6f); b.Target(b.J(-0.4f), 4.8f); }},
       // A pond with fish jumping, a post to wind round above it.
       {"pond_post", 101, 2, [](B& b) {
          b.Fish({-2.6f, 0.0f, 2.6f}, -2.2f); b.Post(b.J(-2.2f), 1.4f); b.Spikes(0.4f, 1.6f);
@@ -516,10 +565,12 @@ const std::vector<Recipe>& Table() {
          b.WallTo(-2.7f, -1, -3.2f); b.Dog(-1.6f, -3.1f); b.Spikes(0.55f, -3.2f); b.Post(b.J(2.4f, 0.15f), -3.0f);
          b.Window(b.J(1.4f, 0.1f), 1.3f); b.WallTo(2.6f, 1, 1.3f); b.Post(b.J(-2.3f, 0.2f), 0.4f);
          b.Target(b.J(-0.6f), 4.6f); }},
-      // A saw spinning by a bomb chain: round the post, clear of both.
+      // A saw spinning by a bomb chain, barring the low way but past one post; spikes and a wall bar the
+      // high way but under the other: round both posts, clear of the saw and the bombs.
       {"saw_and_bombs", 161, 3, [](B& b) {
-         b.SpinSaw(-1.2f, -1.6f); b.Bombs({{0.6f, -1.6f}, {1.8f, -1.6f}}); b.Post(-3.4f, 0.0f); b.Post(2.8f, 1.8f);
-         b.Spikes(0.0f, 1.6f); b.Target(b.J(-0.4f), 4.4f); }},
+         b.WallTo(-2.5f, -1, -3.2f); b.SpinSaw(-1.6f, -3.2f); b.Bombs({{0.0f, -3.2f}, {1.2f, -3.2f}}); b.Post(b.J(2.6f, 0.1f), -3.0f);
+         b.Spikes(1.3f, 0.3f); b.WallTo(2.5f, 1, 0.3f); b.Post(b.J(-2.3f, 0.2f), 0.3f);
+         b.Target(b.J(-0.6f), 4.6f); }},
       // Flames at both ends of a wall, a post over its middle.
       {"flame_ends", 121, 2, [](B& b) {
          b.Wall(0.0f, -1.0f); b.Flame(-2.4f, -0.9f); b.Flame(2.4f, -0.9f); b.Post(b.J(0.0f, 0.2f), 1.2f);
@@ -528,18 +579,22 @@ const std::vector<Recipe>& Table() {
       {"saw_s", 141, 3, [](B& b) {
          b.SpinSaw(-0.6f, -2.4f); b.Post(2.0f, -2.6f); b.SpinSaw(0.6f, 1.0f); b.Post(-2.0f, 1.0f);
          b.Target(b.J(0.0f), 4.4f); }},
-      // A door with a laser across above it and the laser's button beside the door.
+      // A laser low across with its button beside the hand, a wall and spikes over it barring the way but
+      // past a post, and a door at the top: press, cross, wind round the post, and through the door while
+      // it is up.
       {"door_and_button", 181, 4, [](B& b) {
-         b.DoorGate(0.0f, -3.4f); b.SwitchLaser(1.2f, b.J(3.6f, 0.2f), -1.0f); b.Post(-2.4f, 2.6f);
-         b.Target(b.J(0.6f), 4.4f); }},
+         b.SwitchLaser(-3.0f, b.J(3.4f, 0.2f), -4.6f); b.WallTo(-1.1f, -1, -0.8f); b.Spikes(0.0f, -0.8f);
+         b.Post(b.J(2.7f, 0.1f), -0.8f); b.DoorGateWide(b.J(0.0f, 0.2f), 1.6f); b.DoorTimes(b.Hard(3.6f, 3.0f), b.Hard(1.2f, 1.8f));
+         b.Target(b.J(2.6f, 0.2f), 4.8f); }},
       // A pond and a lamp: the fish below, the light above.
       {"pond_and_lamp", 201, 4, [](B& b) {
          b.Fish({-2.2f, 0.6f}, -3.0f); b.Lamp(-1, 0.8f); b.Post(3.0f, 2.4f); b.Post(2.6f, -1.0f);
          b.Target(b.J(-0.8f), 4.4f); }},
-      // A car's road and a button for the laser over it.
+      // A laser low across, its button beside the hand, a road high under the prize: press, cross, wind
+      // round the post past the spikes, and cross the road between two cars.
       {"car_and_button", 201, 4, [](B& b) {
-         b.Car(-3.4f); b.SwitchLaser(0.4f, -3.6f, -1.4f); b.Post(b.J(2.4f), 2.2f); b.Spikes(0.0f, 2.4f);
-         b.Target(b.J(-1.0f), 4.4f); }},
+         b.SwitchLaser(-1.6f, b.J(-3.4f, 0.3f), -3.7f); b.Post(b.J(2.4f, 0.2f), 0.5f); b.Spikes(0.2f, 0.7f);
+         b.Car(2.5f); b.Target(b.J(-0.8f), 4.8f); }},
       // A hammer above and a glove at the side.
       {"hammer_and_glove", 201, 4, [](B& b) {
          b.Hammer(-1.6f, 6.2f); b.Glove(3.3f, -1.0f, -1); b.Post(-2.8f, -1.6f); b.Post(2.0f, 1.2f);
@@ -563,10 +618,11 @@ const std::vector<Recipe>& Table() {
       {"laser_and_dog", 201, 4, [](B& b) {
          b.Dog(b.J(0.0f), -2.4f); b.LaserGadget(1.4f, 0.8f); b.Post(-2.4f, -1.0f); b.Post(-2.2f, 2.6f);
          b.Target(b.J(1.2f), 4.4f); }},
-      // Set piece: a wall's gap, a laser with its button and a door at the top.
+      // Set piece: a wall's gap, a laser with its button and a door at the top: through the gap at one side,
+      // over to the button at the other, across the laser and through the door while it is up.
       {"set_gap_button_door", 241, 5, [](B& b) {
-         b.WallTo(-2.8f, 1, -3.6f); b.SwitchLaser(-1.0f, 3.6f, -2.2f); b.DoorGate(b.J(0.0f, 0.4f), 1.2f);
-         b.Target(b.J(1.2f), 4.6f); }},
+         b.WallTo(-2.6f, 1, -3.6f); b.Wall(1.6f, -3.6f); b.SwitchLaser(-1.0f, b.J(3.6f, 0.2f), -2.2f); b.DoorGateWide(b.J(0.0f, 0.2f), 1.4f);
+         b.DoorTimes(b.Hard(3.6f, 3.0f), b.Hard(1.2f, 1.8f)); b.Target(b.J(2.6f, 0.2f), 4.8f); }},
       // Set piece: a basket, a lamp and two posts.
       {"set_cherries_lamp", 241, 5, [](B& b) {
          b.Lamp(1, -1.0f); b.Post(-2.4f, -2.0f); b.Post(2.4f, 1.4f); b.Pickup(-3.4f, -0.6f); b.Pickup(3.2f, 2.6f);
@@ -575,14 +631,18 @@ const std::vector<Recipe>& Table() {
       {"set_saws_hammer", 241, 5, [](B& b) {
          b.RailSaw(-1.0f, -3.0f); b.RailSaw(1.0f, -0.4f); b.Hammer(0.0f, 6.4f); b.Post(-3.2f, 1.2f);
          b.Target(b.J(2.0f), 4.0f); }},
-      // Set piece: a camera, a road and the posts between.
+      // Set piece: a camera and a road, high under the prize, and an S round two posts below: wind, then
+      // slip past the camera while the smoke blinds it and over the road between two cars.
       {"set_camera_car", 261, 5, [](B& b) {
-         b.CameraSmoke(0.6f, -1.6f); b.Wall(b.m * 3.44f, 0.6f); b.Car(-2.8f); b.Post(b.J(2.4f), 2.4f);
-         b.Target(b.J(-0.8f), 4.6f); }},
-      // Set piece: two gloves and a window between them. The low glove and spikes bar the way but past one
-      // post, the pane and the high glove but under the other: an S clear of the fists and the glass.
+         b.Unmirrored(); b.Spikes(-1.9f, -3.6f); b.Spikes(0.3f, -3.6f); b.Post(b.J(2.3f, 0.2f), -3.4f);
+         b.Spikes(1.4f, -1.0f); b.Post(b.J(-2.3f, 0.2f), -1.0f);
+         b.CameraSmoke(1.1f, b.R(-3.2f, -1.6f)); b.SmokeTimes(b.R(1.2f, 2.0f), b.Hard(6.0f, 5.0f)); b.Wall(3.44f, 1.1f);
+         b.Car(2.6f); b.Target(b.J(-0.6f), 4.8f); }},
+      // Set piece: two gloves and a window between them. A wall and spikes bar the way but past one post (the
+      // low glove punches along the floor under the wall), the pane and the high glove but under the other:
+      // an S clear of the fists and the glass.
       {"set_gloves_window", 261, 5, [](B& b) {
-         b.Glove(-3.3f, -3.2f, 1); b.Spikes(1.4f, -3.2f); b.Post(b.J(3.2f, 0.1f), -3.0f);
+         b.Glove(-4.4f, -4.7f, 1); b.WallTo(-1.0f, -1, -3.2f); b.Spikes(0.9f, -3.2f); b.Post(b.J(3.2f, 0.1f), -3.0f);
          b.Window(b.J(1.0f, 0.1f), 1.0f); b.Glove(4.4f, 1.1f, -1); b.Post(b.J(-2.3f, 0.2f), 0.4f);
          b.Target(b.J(-0.6f), 4.6f); }},
       // Set piece: a snow gun, a pond and a post on an island.

@@ -55,6 +55,9 @@ TEST(Content, EveryReachableLevelLoadsAndIsWonByItsHintPathAndNotByAStraightDrag
   // The series-wide variety rules (gadget counts, recipe shares) wait until every
   // level from 101 on is a recipe level; the full run reports where they stand.
   o.variety = false;
+  // The hint must also win dragged the moment the level opens; the levels up
+  // to here have been made to keep that.
+  o.hintAtOnceUpTo = 8;
   std::ostringstream log;
   ValidateReport r = Validate(o, &log);
   std::string all;
