@@ -227,8 +227,9 @@ class DiskSignatures {
 
 // Makes the level of a recipe slot: rolls seeds of the slot's recipe (then of
 // its fallbacks) until a level keeps every rule the validator holds it to:
-// its layout, a solver's win with no loop, no straight drag at once or after a
-// wait, no single-post route, and the written file plays as solved.
+// its layout, a solver's win with no loop that also wins dragged the moment the
+// level opens, no straight drag at once or after a wait, no single-post route,
+// and the written file plays as solved.
 bool MakeRecipeLevel(const RecipeSlot& slot, unsigned long long baseSeed, bool ease, unsigned long long fixedSeed,
                      const std::string& dir, const std::string& outFile, Measured& row, int maxAttempts, float maxScore,
                      std::string* why, DiskSignatures* disk = nullptr, size_t maxRecipes = 5) {
@@ -263,9 +264,11 @@ bool MakeRecipeLevel(const RecipeSlot& slot, unsigned long long baseSeed, bool e
       SolveOptions so;
       so.contentDir = dir;
       so.maxTrials = 50;
+      // A player may start the drag the moment the level opens: the route must win from then too.
+      so.alsoWins = [&](const std::vector<BotStep>& route) { return AtOnceFault(g.doc, route, p.name, dir); };
       SolveResult r = Solve(g.doc, p.name, so);
       if (!r.won) {
-        rejected["unsolved"]++;
+        rejected[r.lastFailure.rfind("loses dragged the moment", 0) == 0 ? "at-once" : "unsolved"]++;
         continue;
       }
       SetHintPath(g.doc, HintOf(r.route));

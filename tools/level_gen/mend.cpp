@@ -109,14 +109,21 @@ bool WinsFromDisk(const std::string& path, const std::string& dir, std::string* 
       return false;
     }
   }
-  return true;
+  // And dragged the moment the level opens, as a player may.
+  std::string text;
+  if (!ReadWholeFile(dir + "/" + path + ".json", text)) return true;  // the bot read it: keep its verdict
+  const json doc = json::parse(text, nullptr, false);
+  if (doc.is_discarded()) return true;
+  std::string fault = AtOnceFault(doc, HintSteps(doc), path, dir);
+  if (why) *why = fault;
+  return fault.empty();
 }
 
 bool WinsInMemory(const json& doc, const std::string& path, const std::string& dir) {
   BotOptions bo;
   bo.contentDir = dir;
   bo.timeLimit = 15.0f;
-  return PlayLevel(BotLevel{path, "", "", doc.dump(), {}, false}, bo).won;
+  return PlayLevel(BotLevel{path, "", "", doc.dump(), {}, false}, bo).won && AtOnceFault(doc, HintSteps(doc), path, dir).empty();
 }
 
 bool WriteText(const std::string& file, const std::string& text) {
@@ -224,6 +231,7 @@ class LevelMender {
         std::vector<BotStep> steps = hint_;
         steps[i].wait = h;
         if (!TryRoute(doc_, r_.path, steps, false, o_.contentDir).won) continue;
+        if (!AtOnceFault(doc_, steps, r_.path, o_.contentDir).empty()) continue;  // a player's start must win too
         if (Keep(doc_, steps, MendKind::Hold, fmt::format("hold {:.1f} s at hint point {}", h, i), out)) return true;
         return false;  // holds that win but are refused: the solver's routes are next
       }
@@ -247,7 +255,8 @@ class LevelMender {
   bool TrySolver(const json& doc, MendKind kind, const std::string& change, MendOutcome& out, bool allStages = true) {
     std::vector<SolveOptions> stages = SolveStages(o_.contentDir);
     if (!allStages) stages.resize(2);
-    for (const SolveOptions& so : stages) {
+    for (SolveOptions so : stages) {
+      so.alsoWins = [&](const std::vector<BotStep>& route) { return AtOnceFault(doc, route, r_.path, o_.contentDir); };
       SolveResult res = Solve(doc, r_.path, so);
       if (!res.won) {
         lastFailure_ = res.lastFailure;

@@ -396,6 +396,14 @@ SolveResult Solve(const json& level, const std::string& name, const SolveOptions
       res.lastFailure = "the winning route circles a post";
       return false;
     }
+    if (r.won && o.alsoWins) {
+      std::string fault = o.alsoWins(steps);
+      if (o.log && !fault.empty()) *o.log << "    refused: " << fault << "\n";
+      if (!fault.empty()) {
+        res.lastFailure = fault;
+        return false;
+      }
+    }
     if (r.won) {
       res.won = true;
       res.route = steps;

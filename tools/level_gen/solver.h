@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -26,6 +27,9 @@ struct SolveOptions {
   std::vector<float> holds;
   bool holdAtEveryPoint = false;  // also try each hold at every other route point
   std::ostream* log = nullptr; // when given: one line per game played, its route and outcome
+  // When given: a won route is kept only when this finds no fault in it ("" for
+  // none), e.g. that it also wins dragged the moment the level opens.
+  std::function<std::string(const std::vector<BotStep>&)> alsoWins;
 };
 
 struct SolveResult {

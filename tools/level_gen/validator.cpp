@@ -262,6 +262,18 @@ PlayCheck CheckByPlay(const json& doc, const LevelShapes& shapes, const std::str
 }
 
 BotResult PlayHintAtOnce(const json& doc, const LevelShapes& shapes, const std::string& path, const ValidateOptions& o) {
+  return PlayRouteAtOnce(doc, shapes, HintSteps(doc), path, o);
+}
+
+std::string AtOnceFault(const json& doc, const std::vector<BotStep>& route, const std::string& path, const std::string& contentDir) {
+  ValidateOptions o;
+  o.contentDir = ContentDirOr(contentDir);
+  BotResult r = PlayRouteAtOnce(doc, ReadShapes(doc, path, o.contentDir), route, path, o);
+  return r.won ? "" : "loses dragged the moment the level opens: " + BotLine(r);
+}
+
+BotResult PlayRouteAtOnce(const json& doc, const LevelShapes& shapes, const std::vector<BotStep>& route, const std::string& path,
+                          const ValidateOptions& o) {
   constexpr float kFrame = 1.0f / 60.0f;
   constexpr float kSpeed = 6.0f;  // follow-hint's speed, world units a second
   // Frames as a scenario counts them (rounded up), and a hold the bot counts as that many.
@@ -279,7 +291,7 @@ BotResult PlayHintAtOnce(const json& doc, const LevelShapes& shapes, const std::
   // follow-hint moves the finger evenly over the whole frames each leg needs; a
   // point a frame makes the bot do the same.
   glm::vec2 at = shapes.hand;
-  for (const BotStep& s : HintSteps(doc)) {
+  for (const BotStep& s : route) {
     const int n = std::max(1, framesFor(glm::length(s.at - at) / kSpeed));
     for (int i = 1; i <= n; ++i) atOnce.route.push_back({at + (s.at - at) * (static_cast<float>(i) / static_cast<float>(n)), 0});
     atOnce.route.back().wait = holdOf(framesFor(s.wait));

@@ -135,6 +135,13 @@ inline constexpr int kPlayerStartFrames = 30;
 // units a second, evenly over whole frames, holding where a point asks.
 BotResult PlayHintAtOnce(const nlohmann::json& level, const LevelShapes& shapes, const std::string& path,
                          const ValidateOptions& o);
+// The same for a route not yet written into the level.
+BotResult PlayRouteAtOnce(const nlohmann::json& level, const LevelShapes& shapes, const std::vector<BotStep>& route,
+                          const std::string& path, const ValidateOptions& o);
+// "" when `route`, as a level's hint path, also wins dragged the moment the
+// level opens; else why not. The level tools keep only routes that do.
+std::string AtOnceFault(const nlohmann::json& level, const std::vector<BotStep>& route, const std::string& path,
+                        const std::string& contentDir);
 
 // `log`, when given, gets one line per resource as it is checked.
 ValidateReport Validate(const ValidateOptions& o, std::ostream* log);
