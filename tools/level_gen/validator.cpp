@@ -300,6 +300,10 @@ BotResult PlayRouteAtOnce(const json& doc, const LevelShapes& shapes, const std:
   return PlayLevel(atOnce, bo);
 }
 
+// The running mean of the curve check, and the drop under it only a planned breather may make.
+constexpr size_t kCurveWindow = 9;
+constexpr float kUnplannedDrop = 1.0f / 3.0f;
+
 // Every gadget prefab the game has, by the names GadgetKinds gives.
 std::vector<std::string> AllGadgetKinds(const std::string& dir) {
   std::vector<std::string> out{"Trap_Saw"};
@@ -328,14 +332,18 @@ ValidateReport Validate(const ValidateOptions& given, std::ostream* log) {
   const std::string dir = ContentDirOr(o.contentDir);
   Numbering numbering = ReadNumbering(dir);
   for (const std::string& e : numbering.errors) Fault(rep, "numbering", e);
-  // The recipes the generated levels were made from.
+  // The recipes the generated levels were made from, and their measured scores.
   std::map<int, std::string> recipeOf;
+  std::map<int, float> scoreOf;
   {
     std::string csv = o.measuredCsv.empty() ? dir + "/../tools/level_gen/measured.csv" : o.measuredCsv;
     std::vector<std::string> csvErrors;
     if (fs::exists(csv))
       for (const Measured& m : ReadCsv(csv, csvErrors))
-        if (m.variant.empty()) recipeOf[m.resource] = m.recipe;
+        if (m.variant.empty()) {
+          recipeOf[m.resource] = m.recipe;
+          scoreOf[m.resource] = m.score;
+        }
   }
   std::vector<LevelSignature> sigs;
   std::map<std::string, std::set<std::string>> gadgetsOf;  // path -> gadget kinds
@@ -499,6 +507,24 @@ ValidateReport Validate(const ValidateOptions& given, std::ostream* log) {
     if (unknown > 0)
       Fault(rep, "recipe-unknown", fmt::format("{} of levels {}-{} have no recipe in the measured table", unknown,
                                                o.firstGeneratedLevel, kTotalLevels));
+    // The curve in play order: a level scoring more than a third under the running
+    // mean of the nine before it is a breather only where the chapter plans one.
+    std::vector<float> recent;
+    for (int id = o.firstGeneratedLevel; id <= kTotalLevels; ++id) {
+      const int res = PlayedResource(numbering, id);
+      if (!scoreOf.count(res)) continue;
+      const float score = scoreOf[res];
+      if (recent.size() == kCurveWindow) {
+        float mean = 0;
+        for (float v : recent) mean += v;
+        mean /= static_cast<float>(recent.size());
+        if (score < mean * (1.0f - kUnplannedDrop) && !PlannedBreather(id))
+          Fault(rep, "curve-drop", fmt::format("level {} (lv{}) scores {:.2f}, more than a third under the running mean {:.2f} of "
+                                               "the nine before it, and is no planned breather", id, res, score, mean));
+        recent.erase(recent.begin());
+      }
+      recent.push_back(score);
+    }
   }
   rep.totalCpuSeconds = static_cast<double>(std::clock() - c0) / CLOCKS_PER_SEC;
   return rep;
