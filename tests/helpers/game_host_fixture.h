@@ -1,9 +1,9 @@
 #pragma once
-// The start of the fixtures that boot the game as the program does: a game host
-// (SceneHost) with the game's components and no sound, on a temporary profile
-// folder of its own, the saved settings (SectionSettings) bound to the host's
-// preference store and the log captured. TearDown clears the scene and undoes
-// the rest in reverse.
+// The start of the fixtures that boot the game as the program does: a game
+// host (SceneHost) with the game's components and no sound, on a profile folder
+// of its own (ProfileFolderTest), the saved settings (SectionSettings) bound to
+// the host's preference store and the log captured. TearDown clears the scene
+// and undoes the rest in reverse.
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -12,23 +12,19 @@
 #include "game/game_components.h"
 #include "game/publisher_sdk/publisher_services.h"
 #include "tests/game/publisher_sdk/services_fixture.h"
-#include "tests/helpers/temp_folder.h"
+#include "tests/helpers/profile_fixture.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
-#include <system_error>
 
 namespace yoink::testing {
 
-class GameHostFixture : public ::testing::Test {
+class GameHostFixture : public ProfileFolderTest {
  protected:
-  // The profile folder is <temp>/<prefix>-<pid>-<n>.
-  explicit GameHostFixture(const std::string& prefix) : dir_(test::UniqueTempPath(prefix)) {}
+  explicit GameHostFixture(const std::string& prefix) : ProfileFolderTest(prefix) {}
 
-  void SetUp() override { std::filesystem::create_directories(dir_); }
   void TearDown() override {
     if (host_) {
       if (Engine* e = host_->GetEngine()) e->GetScene().Clear();
@@ -36,8 +32,7 @@ class GameHostFixture : public ::testing::Test {
       capture_.reset();
       host_->Kill();
     }
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
+    ProfileFolderTest::TearDown();
   }
 
   // Boots the game on the profile with `settings` (the profile folder and the
@@ -58,7 +53,6 @@ class GameHostFixture : public ::testing::Test {
     return PublisherServices::Install(*engine_, boot, TestSettings());
   }
 
-  std::filesystem::path dir_;
   std::unique_ptr<SceneHost> host_;
   Engine* engine_ = nullptr;
   std::unique_ptr<LogCapture> capture_;
