@@ -39,8 +39,6 @@ namespace {
 
 constexpr int kDeepLinkLevel = 80;
 constexpr std::string_view kBonusLevelTitle = "BONUS LEVEL";
-// "LastBonusLevel" once the flame level was won: it does not come again.
-constexpr std::string_view kFlameLevelDone = "FlameLevel1";
 
 // The play-time milestones that have an attribution token, in minutes.
 constexpr std::array<int, 5> kPlayTimeMilestones = {10, 20, 30, 50, 60};

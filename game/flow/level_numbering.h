@@ -114,5 +114,7 @@ std::string BonusLevelPath(BonusKind kind, int number);
 // when the remote setting FlameLevel is 1.
 inline constexpr int kFlameLevelResource = 14;
 inline constexpr std::string_view kFlameLevelPath = "BonusLevels/Flame/lv1";
+// The saved "LastBonusLevel" once the flame level was won: it does not come again.
+inline constexpr std::string_view kFlameLevelDone = "FlameLevel1";
 
 }  // namespace yoink
