@@ -107,15 +107,18 @@ def lv87():
 
 
 def lv88():
-    # A lamp shines down from the ceiling; spikes come up on a slow clock below it.
+    # Night light: the lamp on the right wall lays a band of light across the room, a
+    # spinning saw guards the left wall, and the mousetrap lies on the straight way.
+    # Up the dark gap between the saw and the light's tip, round the post and back
+    # over the light to the key.
     s = Scene(88, "night")
-    s.lamp(0.0, 5.6, rotation=0, delay=3.0)
-    s.timed_spikes(-2.6, -1.6, delay=6.0, loop=2.0)
-    s.post(-1.6, 1.6)
-    s.spikes(2.4, -1.0)
-    s.target("key", -3.6, 3.4)
-    s.character("cat", 3.4, 2.6, facing_left=True, bubble=(2.1, 4.5))
-    s.anchor = (2.6, -4.0)
+    s.mousetrap(0.4, -3.4)
+    s.lamp(5.0, 0.2, rotation=-90, delay=6.0)
+    s.saw(-4.6, 0.2)
+    s.post(-3.0, 2.6)
+    s.target("key", 0.4, 4.6)
+    s.character("cat", 3.6, 2.4, facing_left=True, bubble=(2.4, 4.4))
+    s.anchor = (-3.0, -4.2)
     return s
 
 
@@ -298,5 +301,5 @@ def lv100():
 
 # Laid out but not yet won both by the bot and by a player dragging the hint at once,
 # or won by a straight drag: their slots keep the generated levels until they are.
-UNFINISHED = {88, 90, 96, 97, 99}
+UNFINISHED = {90, 96, 97, 99}
 LEVELS = {n: globals()[f"lv{n}"] for n in range(81, 101) if n not in UNFINISHED}
