@@ -136,18 +136,16 @@ def lv89():
 
 
 def lv90():
-    # Mid-chapter: the sleeping house. The guard dog, a window, the owl's tripwire and a
-    # row of bombs between the hand and the gem.
+    # Mid-chapter breather: the gem lies in the middle of the room just over a
+    # mousetrap, the window on the left wall. Up the right, over the post and down
+    # onto the gem: the arm hooks over the post, clear of both.
     s = Scene(90, "night")
-    s.siren_owl((4.4, 5.2), (-4.2, -4.0))
-    s.guard_dog(2.4, -2.2)
-    s.bombs(-4.4, -0.6, 3)
-    s.window(-0.4, 1.6)
-    s.tripwire(2.2, 1.6, scale=[0.6, 1])
-    s.post(0.2, -1.2)
-    s.post(-3.2, 3.0)
-    s.target("gem", 1.6, 4.4)
-    s.anchor = (-1.6, -4.4)
+    s.mousetrap(-0.6, -1.2)
+    s.window(-3.9, 0.6)
+    s.post(1.6, 1.8)
+    s.target("gem", -0.6, 0.2)
+    s.character("dog", -2.8, 3.6, bubble=(-0.5, 4.9))
+    s.anchor = (2.8, -4.2)
     return s
 
 
@@ -301,5 +299,5 @@ def lv100():
 
 # Laid out but not yet won both by the bot and by a player dragging the hint at once,
 # or won by a straight drag: their slots keep the generated levels until they are.
-UNFINISHED = {90, 96, 97, 99}
+UNFINISHED = {96, 97, 99}
 LEVELS = {n: globals()[f"lv{n}"] for n in range(81, 101) if n not in UNFINISHED}
