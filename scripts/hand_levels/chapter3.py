@@ -222,15 +222,20 @@ def lv95():
 
 
 def lv96():
-    # A saw below, a blade above, each running the middle; posts at opposite ends give
-    # the arm an S round them.
+    # The cup: the gem sits in a cup of three walls just above the hand, open at the
+    # top. A spinning saw stands close by its left side, the glove waits high on the
+    # right: up the lane right of the cup, under the glove's reach, over the rim and
+    # down in, the arm hooked over the rim.
     s = Scene(96, "workshop")
-    s.rail_saw(0.0, -1.8, -2.2, 2.2, speed=1.2)
-    s.blade(0.0, 1.8, -1.6, 1.6, speed=1.0)
-    s.post(3.8, -1.8)
-    s.post(-3.8, 1.8)
-    s.target("gem", 2.4, 4.4)
-    s.anchor = (-3.0, -4.2)
+    s.wall(0.0, -1.8, scale=[0.85, 1])
+    s.wall(-1.3, -0.6, rotation=90, scale=[0.5, 1])
+    s.wall(1.3, -0.6, rotation=90, scale=[0.5, 1])
+    s.saw(-2.7, -0.9)
+    s.glove(4.6, 2.8)
+    s.target("gem", 0.0, -0.9)
+    s.character("bird", -2.8, 3.4, bubble=(-1.2, 4.6))
+    s.anchor = (-3.0, -4.4)
+    s.hint = [(0, -6.0), (2.6, -3.0), (2.6, 0.4), (1.5, 1.1), (0.2, 0.5), (0.0, -0.9)]
     return s
 
 
@@ -299,5 +304,5 @@ def lv100():
 
 # Laid out but not yet won both by the bot and by a player dragging the hint at once,
 # or won by a straight drag: their slots keep the generated levels until they are.
-UNFINISHED = {96, 97, 99}
+UNFINISHED = {97, 99}
 LEVELS = {n: globals()[f"lv{n}"] for n in range(81, 101) if n not in UNFINISHED}
