@@ -240,16 +240,21 @@ def lv96():
 
 
 def lv97():
-    # A maze of bombs: three rows, each open at the other end.
+    # Three floors of the night, each open at the other end: a row of bombs, the owl's
+    # tripwire, the snow gun's reach. The arm snakes up round the post at each open
+    # end: right, left, right, and over to the gem.
     s = Scene(97, "night")
-    s.bombs(-4.4, -2.4, 6)
-    s.bombs(-1.6, 0.0, 6)
-    s.bombs(-4.4, 2.4, 6)
-    s.post(3.6, -2.4)
-    s.post(-3.0, 0.0)
-    s.post(3.6, 2.4)
-    s.target("gem", -1.2, 4.4)
-    s.anchor = (-3.0, -4.4)
+    s.siren_owl((4.5, 4.9), (-4.0, -4.75))
+    s.bombs(-4.6, -3.2, 6)
+    s.post(3.0, -2.8)
+    s.tripwire(2.2, -0.6)
+    s.post(-2.6, -0.6)
+    s.snow_gun(-4.6, 2.8)
+    s.post(3.6, 2.8)
+    s.target("gem", -2.6, 5.4)
+    s.anchor = (3.0, -4.6)
+    s.hint = [(0, -6.0), (4.4, -3.6), (4.0, -1.8), (-1.4, -1.6), (-3.8, -1.0), (-3.4, 0.8), (0.8, 1.2), (4.6, 2.0),
+              (4.4, 3.8), (3.0, 4.4), (-2.6, 5.4)]
     return s
 
 
@@ -304,5 +309,5 @@ def lv100():
 
 # Laid out but not yet won both by the bot and by a player dragging the hint at once,
 # or won by a straight drag: their slots keep the generated levels until they are.
-UNFINISHED = {97, 99}
+UNFINISHED = {99}
 LEVELS = {n: globals()[f"lv{n}"] for n in range(81, 101) if n not in UNFINISHED}

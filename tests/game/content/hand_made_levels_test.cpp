@@ -22,7 +22,7 @@ namespace {
 std::vector<int> HandMade() {
   std::vector<int> n;
   for (int i = 41; i <= 80; ++i) n.push_back(i);
-  for (int i : {81, 82, 83, 84, 85, 86, 87, 88, 89, 90, 91, 92, 93, 94, 95, 96, 98, 100}) n.push_back(i);
+  for (int i : {81, 82, 83, 84, 85, 86, 87, 88, 89, 90, 91, 92, 93, 94, 95, 96, 97, 98, 100}) n.push_back(i);
   return n;
 }
 const std::vector<int> kHandMade = HandMade();
