@@ -274,17 +274,21 @@ def lv98():
     return s
 
 def lv99():
-    # The lamp and the owl's tripwire cross the room; the window sits where they meet.
+    # The lamp, the window and the owl's tripwire watch three sides of the room: in
+    # past the end of the shelf beside the lamp's light, up the narrow way right of
+    # the window, round the high post and back over the tripwire to the cat's key.
     s = Scene(99, "night")
-    s.siren_owl((4.4, 5.2), (4.2, -4.0))
-    s.lamp(-5.0, -1.4)
-    s.wall(3.8, -1.4, scale=[0.5, 1])
-    s.tripwire(-2.0, 2.0)
-    s.window(2.6, 2.0)
-    s.post(2.2, -0.2)
-    s.post(4.4, 3.6)
-    s.target("key", -1.6, 4.4)
-    s.anchor = (-2.6, -4.4)
+    s.siren_owl((4.6, 5.0), (-4.2, -4.4))
+    s.lamp(-5.0, -1.6, rotation=90)
+    s.wall(3.6, -1.6, scale=[0.5, 1])
+    s.tripwire(-2.4, 2.0)
+    s.window(1.8, 2.0)
+    s.post(3.8, 3.6)
+    s.target("key", -1.0, 5.0)
+    s.character("cat", -4.0, 3.2, bubble=(-2.7, 5.1))
+    s.anchor = (-3.0, -4.4)
+    s.hand = (1.6, -6.5)
+    s.hint = [(1.6, -6.0), (2.0, -3.0), (2.0, -0.9), (3.4, 0.4), (3.9, 1.4), (4.8, 3.4), (4.0, 4.5), (-1.0, 5.0)]
     return s
 
 
@@ -309,5 +313,5 @@ def lv100():
 
 # Laid out but not yet won both by the bot and by a player dragging the hint at once,
 # or won by a straight drag: their slots keep the generated levels until they are.
-UNFINISHED = {99}
+UNFINISHED = set()
 LEVELS = {n: globals()[f"lv{n}"] for n in range(81, 101) if n not in UNFINISHED}
