@@ -66,10 +66,10 @@ def lv85():
     s.flame(-0.8, -1.4)
     s.flame(0.0, 1.4)
     s.post(2.6, -1.4)
-    s.target("key", -0.6, 4.2)
+    s.target("key", -0.1, 4.3)
     s.character("dog", -3.2, 3.15)
     s.anchor = (-2.8, -3.8)
-    s.hint = [(0, -6.0), (2.0, -3.0), (3.4, -1.6), (2.8, -0.4), (2.2, 2.6), (-0.6, 4.2)]
+    s.hint = [(0, -6.0), (2.0, -3.0), (3.4, -1.6), (2.8, -0.4), (2.2, 2.6), (-0.1, 4.3)]
     return s
 
 
@@ -114,7 +114,7 @@ def lv88():
     s = Scene(88, "night")
     s.mousetrap(0.4, -3.4)
     s.lamp(5.0, 0.2, rotation=-90, delay=6.0)
-    s.saw(-4.6, 0.2)
+    s.saw(-4.45, 0.2)
     s.post(-3.0, 2.6)
     s.target("key", 0.4, 4.6)
     s.character("cat", 3.6, 2.4, facing_left=True, bubble=(2.4, 4.4))
@@ -247,7 +247,7 @@ def lv97():
     s.siren_owl((4.5, 4.9), (-4.0, -4.75))
     s.bombs(-4.6, -3.2, 6)
     s.post(3.0, -2.8)
-    s.tripwire(2.2, -0.6)
+    s.tripwire(2.05, -0.6, scale=[0.95, 1])
     s.post(-2.6, -0.6)
     s.snow_gun(-4.6, 2.8)
     s.post(3.6, 2.8)
@@ -282,7 +282,7 @@ def lv99():
     s.lamp(-5.0, -1.6, rotation=90)
     s.wall(3.6, -1.6, scale=[0.5, 1])
     s.tripwire(-2.4, 2.0)
-    s.window(1.8, 2.0)
+    s.window(2.0, 2.0)
     s.post(3.8, 3.6)
     s.target("key", -1.0, 5.0)
     s.character("cat", -4.0, 3.2, bubble=(-2.7, 5.1))
