@@ -18,11 +18,10 @@
 namespace yoink {
 namespace {
 
-// The levels of 41-100 that are made by hand (the other slots still hold generated levels).
+// Levels 41-100 are all made by hand.
 std::vector<int> HandMade() {
   std::vector<int> n;
-  for (int i = 41; i <= 80; ++i) n.push_back(i);
-  for (int i : {81, 82, 83, 84, 85, 86, 87, 89, 91, 92, 93, 94, 95, 98, 100}) n.push_back(i);
+  for (int i = 41; i <= 100; ++i) n.push_back(i);
   return n;
 }
 const std::vector<int> kHandMade = HandMade();
@@ -51,6 +50,15 @@ bool Won(int n, const std::string& drag, std::string* output) {
 
 TEST(HandMadeLevels, APlayerWinsEachByDraggingItsHintRightAfterItOpens) {
   for (int n : kHandMade) {
+    std::string out;
+    EXPECT_TRUE(Won(n, "follow-hint\n", &out)) << "lv" << n << ":\n" << out;
+  }
+}
+
+// The introduction (1-40) the same way: its timed levels were laid out for
+// the bot's start, which taps and waits first.
+TEST(HandMadeLevels, APlayerWinsEachOfTheIntroductionByDraggingItsHintRightAfterItOpens) {
+  for (int n = 1; n <= 40; ++n) {
     std::string out;
     EXPECT_TRUE(Won(n, "follow-hint\n", &out)) << "lv" << n << ":\n" << out;
   }
