@@ -320,10 +320,11 @@ const std::vector<Recipe>& Table() {
       {"funnel", 141, 3, [](B& b) {
          b.Spikes(-1.4f, -1.2f, -35); b.Spikes(1.4f, -1.2f, 35); b.Post(0.0f, 0.9f); b.Spikes(0.0f, 2.6f);
          b.Post(b.J(-3.2f), 2.2f); b.Target(b.J(1.8f), 4.1f); }},
-      // A corridor of two standing walls with spikes at its top: out of the corridor round a post.
+      // A corridor of two standing walls shut at its top by spikes: past it round the post beside it
+      // and back round the post at the end of the spikes above.
       {"corridor", 141, 3, [](B& b) {
-         b.WallUp(-1.3f, -1.6f); b.WallUp(1.3f, -1.6f); b.Spikes(0.0f, 1.0f); b.Post(b.J(2.8f), 1.2f);
-         b.Flame(-2.8f, 0.0f); b.Target(b.J(-0.8f), 4.2f); }},
+         b.WallUp(-1.3f, -3.1f); b.WallUp(1.3f, -3.1f); b.WallTo(-1.65f, -1, -1.6f); b.Spikes(0.0f, -0.3f);
+         b.Post(b.J(2.8f, 0.2f), -0.5f); b.Spikes(2.0f, 2.4f); b.Post(0.2f, 1.9f); b.Target(b.J(0.8f), 4.6f); }},
 
       // ---------------------------------------------------------------- gadgets that stay put
       // A chain of bombs across, open at one edge, and a post there to keep the arm off them on the
