@@ -250,6 +250,19 @@ class RecipeBuilder {
     Kind("fish");
   }
 
+  // ------------------------------------------------------------ a door the wide arm can wait for
+  // A door low in the scene has the arm across it from the drag until the hand has walked
+  // home, so this one stays open for all of that (DoorGate's shuts too soon), and its gap
+  // leaves room for the hand beside the walls' rounded ends. Walls across at y with the door
+  // in the gap at x; its housing stands 3.05 above.
+  void LongDoorGate(float x, float y) {
+    WallTo(x - 1.0f, -1, y);
+    WallTo(x + 1.0f, 1, y);
+    json& t = Add(Prefab("Trap_Door", Name("Door"), P(x, y)));
+    t["overrides"] = {{"", {{"TrapDoor", {{"timeDelayUp", R2(Hard(7.5f, 7.0f))}, {"timeDelayDown", R2(Hard(1.2f, 2.0f))}, {"timeMove", 0.6}}}}}};
+    Kind("door");
+  }
+
   RecipeLayout out;
   float m = 1;
   const float diff;
@@ -387,18 +400,21 @@ const std::vector<Recipe>& Table() {
       {"blade_pair", 161, 3, [](B& b) {
          b.Blade(b.J(0.0f), -2.6f); b.Blade(b.J(0.0f), 0.6f); b.Post(-3.0f, -1.0f); b.Post(3.0f, 2.0f);
          b.Target(b.J(0.0f), 4.2f); }},
-      // Timed spikes in a gate, then a post with spikes on the line above.
+      // Round two posts in an S, then time the spike gate just under the prize: the arm lies
+      // across the gate only for the last reach and the first steps home.
       {"spike_gate_post", 101, 2, [](B& b) {
-         b.SpikeGate(b.J(0.0f, 0.5f), -2.0f); b.Spikes(0.0f, 1.0f); b.Post(b.J(2.2f), 1.2f);
-         b.Target(b.J(-1.0f), 4.2f); }},
+         b.WallTo(-1.75f, -1, -2.6f); b.Spikes(-0.6f, -2.6f); b.Post(1.1f, -2.6f);
+         b.WallTo(2.1f, 1, 0.4f); b.Spikes(0.9f, 0.4f); b.Post(-0.8f, 0.4f);
+         b.SpikeGate(-0.45f, 2.8f); b.Target(-0.45f + b.J(0.6f, 0.2f), 4.6f); }},
       // Two spike gates, the second offset: time both.
       {"spike_gates_two", 161, 4, [](B& b) {
          b.SpikeGate(-1.5f, -2.6f); b.SpikeGate(1.5f, 0.6f); b.Post(-1.0f, 2.6f);
          b.Target(b.J(1.8f), 4.2f); }},
-      // A door in a wall, then a post to wind past spikes: the door's clock, then the way round.
+      // A door low in a wall that stays open a good while, then an S round two posts past
+      // spikes: through before it shuts, and the way round.
       {"door_post", 101, 2, [](B& b) {
-         b.DoorGate(b.J(-1.2f, 0.4f), -3.4f); b.Spikes(b.J(0.4f), 2.3f); b.Post(b.J(2.4f), 2.5f);
-         b.Target(b.J(-0.6f), 4.5f); }},
+         b.LongDoorGate(b.J(1.3f, 0.2f), -4.5f); b.WallTo(-0.95f, -1, 0.8f); b.Spikes(0.2f, 0.8f); b.Post(1.9f, 0.8f);
+         b.Spikes(1.3f, 3.7f); b.Post(-0.45f, 3.2f); b.Target(b.J(0.9f), 4.9f); }},
       // A door and a spike gate one over the other: two clocks.
       {"door_and_spikes", 181, 4, [](B& b) {
          b.DoorGate(b.J(1.4f, 0.3f), -3.4f); b.SpikeGate(b.J(-1.4f, 0.3f), 1.9f); b.Post(2.6f, 3.4f);
