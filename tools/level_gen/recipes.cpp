@@ -386,20 +386,22 @@ const std::vector<Recipe>& Table() {
       // ---------------------------------------------------------------- timing
       // A saw running its rail across the way and a post above: wait for it, then wind.
       {"rail_saw_post", 101, 2, [](B& b) {
-         b.RailSaw(b.J(0.0f), -1.6f); b.Post(b.J(2.0f), 0.8f); b.Spikes(0.4f, 1.0f);
-         b.Target(b.J(-0.8f), 4.2f); }},
+         b.WallTo(-1.75f, -1, -2.6f); b.Spikes(-0.6f, -2.6f); b.Post(1.1f, -2.6f);
+         b.WallTo(2.1f, 1, 0.4f); b.Spikes(0.9f, 0.4f); b.Post(-0.8f, 0.4f);
+         b.RailSaw(b.J(-0.45f, 0.2f), 2.9f); b.Target(-0.45f + b.J(0.6f, 0.2f), 4.6f); }},
       // Two saws on rails, one over the other, out of step.
       {"rail_saw_pair", 141, 3, [](B& b) {
-         b.RailSaw(b.J(-0.8f), -2.4f); b.RailSaw(b.J(0.8f), 0.8f); b.Post(-3.4f, -0.7f); b.Flame(2.8f, -0.8f);
-         b.Target(b.J(0.0f), 4.2f); }},
+         b.RailSaw(b.J(-1.0f, 0.1f), -3.0f); b.Post(2.0f, -3.0f);
+         b.WallTo(2.1f, 1, 0.2f); b.Spikes(0.9f, 0.2f); b.Post(-0.8f, 0.2f);
+         b.RailSaw(b.J(-0.45f, 0.2f), 2.9f); b.Target(-0.45f + b.J(0.6f, 0.2f), 4.6f); }},
       // A blade sliding across a gap in a wall, a post to wind round above it.
       {"blade_gap", 101, 2, [](B& b) {
          b.WallTo(-1.1f, -1, -1.4f); b.WallTo(2.6f, 1, -1.4f); b.Blade(0.75f, -0.6f); b.Post(b.J(-1.8f), 1.4f);
          b.Target(b.J(0.8f), 4.2f); }},
       // Two blades out of step on the way up, posts beside.
       {"blade_pair", 161, 3, [](B& b) {
-         b.Blade(b.J(0.0f), -2.6f); b.Blade(b.J(0.0f), 0.6f); b.Post(-3.0f, -1.0f); b.Post(3.0f, 2.0f);
-         b.Target(b.J(0.0f), 4.2f); }},
+         b.Blade(b.J(-1.0f, 0.1f), -2.6f); b.Post(1.9f, -2.6f); b.Blade(b.J(1.0f, 0.1f), 0.8f); b.Post(-1.9f, 0.8f);
+         b.Target(b.J(0.6f), 4.4f); }},
       // Round two posts in an S, then time the spike gate just under the prize: the arm lies
       // across the gate only for the last reach and the first steps home.
       {"spike_gate_post", 101, 2, [](B& b) {
