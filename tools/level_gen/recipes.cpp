@@ -391,7 +391,7 @@ const std::vector<Recipe>& Table() {
          b.RailSaw(b.J(-0.45f, 0.2f), 2.9f); b.Target(-0.45f + b.J(0.6f, 0.2f), 4.6f); }},
       // Two saws on rails, one over the other, out of step.
       {"rail_saw_pair", 141, 3, [](B& b) {
-         b.RailSaw(b.J(-1.0f, 0.1f), -3.0f); b.Post(2.0f, -3.0f);
+         b.RailSaw(b.J(-1.2f, 0.1f), -3.0f); b.Post(2.1f, -3.0f);
          b.WallTo(2.1f, 1, 0.2f); b.Spikes(0.9f, 0.2f); b.Post(-0.8f, 0.2f);
          b.RailSaw(b.J(-0.45f, 0.2f), 2.9f); b.Target(-0.45f + b.J(0.6f, 0.2f), 4.6f); }},
       // A blade sliding across a gap in a wall, a post to wind round above it.
