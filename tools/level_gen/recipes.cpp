@@ -394,10 +394,12 @@ const std::vector<Recipe>& Table() {
          b.RailSaw(b.J(-1.2f, 0.1f), -3.0f); b.Post(2.1f, -3.0f);
          b.WallTo(2.1f, 1, 0.2f); b.Spikes(0.9f, 0.2f); b.Post(-0.8f, 0.2f);
          b.RailSaw(b.J(-0.45f, 0.2f), 2.9f); b.Target(-0.45f + b.J(0.6f, 0.2f), 4.6f); }},
-      // A blade sliding across a gap in a wall, a post to wind round above it.
+      // Round two posts in an S, then through a gap in a wall just under the prize while the
+      // blade sliding across it is away.
       {"blade_gap", 101, 2, [](B& b) {
-         b.WallTo(-1.1f, -1, -1.4f); b.WallTo(2.6f, 1, -1.4f); b.Blade(0.75f, -0.6f); b.Post(b.J(-1.8f), 1.4f);
-         b.Target(b.J(0.8f), 4.2f); }},
+         b.WallTo(-1.75f, -1, -2.8f); b.Spikes(-0.6f, -2.8f); b.Post(1.1f, -2.8f);
+         b.WallTo(2.1f, 1, 0.2f); b.Spikes(0.9f, 0.2f); b.Post(-0.8f, 0.2f);
+         b.WallTo(-2.45f, -1, 2.4f); b.WallTo(1.25f, 1, 2.4f); b.Blade(-1.9f, 3.1f); b.Target(b.J(0.15f, 0.2f), 4.6f); }},
       // Two blades out of step on the way up, posts beside.
       {"blade_pair", 161, 3, [](B& b) {
          b.Blade(b.J(-1.0f, 0.1f), -2.6f); b.Post(1.9f, -2.6f); b.Blade(b.J(1.0f, 0.1f), 0.8f); b.Post(-1.9f, 0.8f);
