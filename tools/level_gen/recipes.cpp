@@ -384,23 +384,26 @@ const std::vector<Recipe>& Table() {
          b.Post(b.J(-1.9f, 0.2f), 1.6f); b.Target(b.J(1.0f), 4.4f); }},
 
       // ---------------------------------------------------------------- timing
-      // A saw running its rail across the way and a post above: wait for it, then wind.
+      // An S round two posts, then a saw running its rail across the way just under the prize:
+      // wind, then wait for it.
       {"rail_saw_post", 101, 2, [](B& b) {
          b.WallTo(-1.75f, -1, -2.6f); b.Spikes(-0.6f, -2.6f); b.Post(1.1f, -2.6f);
          b.WallTo(2.1f, 1, 0.4f); b.Spikes(0.9f, 0.4f); b.Post(-0.8f, 0.4f);
-         b.RailSaw(b.J(-0.45f, 0.2f), 2.9f); b.Target(-0.45f + b.J(0.6f, 0.2f), 4.6f); }},
-      // Two saws on rails, one over the other, out of step.
+         b.RailSaw(b.J(-0.45f, 0.2f), 2.2f); b.Target(-0.45f + b.J(0.6f, 0.2f), 4.7f); }},
+      // Two saws on rails, one over the other, out of step: round the post beyond the low one's
+      // reach and the post at the end of the spikes, then time the high one under the prize.
       {"rail_saw_pair", 141, 3, [](B& b) {
          b.RailSaw(b.J(-1.2f, 0.1f), -3.0f); b.Post(2.1f, -3.0f);
          b.WallTo(2.1f, 1, 0.2f); b.Spikes(0.9f, 0.2f); b.Post(-0.8f, 0.2f);
-         b.RailSaw(b.J(-0.45f, 0.2f), 2.9f); b.Target(-0.45f + b.J(0.6f, 0.2f), 4.6f); }},
+         b.RailSaw(b.J(-0.45f, 0.2f), 2.2f); b.Target(-0.45f + b.J(0.6f, 0.2f), 4.7f); }},
       // Round two posts in an S, then through a gap in a wall just under the prize while the
       // blade sliding across it is away.
       {"blade_gap", 101, 2, [](B& b) {
          b.WallTo(-1.75f, -1, -2.8f); b.Spikes(-0.6f, -2.8f); b.Post(1.1f, -2.8f);
          b.WallTo(2.1f, 1, 0.2f); b.Spikes(0.9f, 0.2f); b.Post(-0.8f, 0.2f);
          b.WallTo(-2.45f, -1, 2.4f); b.WallTo(1.25f, 1, 2.4f); b.Blade(-1.9f, 3.1f); b.Target(b.J(0.15f, 0.2f), 4.6f); }},
-      // Two blades out of step on the way up, posts beside.
+      // Two blades out of step on the way up, each with a post close beside the end of its
+      // slide: an S clear of both.
       {"blade_pair", 161, 3, [](B& b) {
          b.Blade(b.J(-1.0f, 0.1f), -2.6f); b.Post(1.9f, -2.6f); b.Blade(b.J(1.0f, 0.1f), 0.8f); b.Post(-1.9f, 0.8f);
          b.Target(b.J(0.6f), 4.4f); }},
@@ -408,8 +411,8 @@ const std::vector<Recipe>& Table() {
       // across the gate only for the last reach and the first steps home.
       {"spike_gate_post", 101, 2, [](B& b) {
          b.WallTo(-1.75f, -1, -2.6f); b.Spikes(-0.6f, -2.6f); b.Post(1.1f, -2.6f);
-         b.WallTo(2.1f, 1, 0.4f); b.Spikes(0.9f, 0.4f); b.Post(-0.8f, 0.4f);
-         b.SpikeGate(-0.45f, 2.8f); b.Target(-0.45f + b.J(0.6f, 0.2f), 4.6f); }},
+         b.WallTo(2.1f, 1, 0.2f); b.Spikes(0.9f, 0.2f); b.Post(-0.8f, 0.2f);
+         b.SpikeGate(-0.45f, 2.3f); b.Target(-0.45f + b.J(0.6f, 0.2f), 4.7f); }},
       // Two spike gates, the second offset: time both.
       {"spike_gates_two", 161, 4, [](B& b) {
          b.SpikeGate(-1.5f, -2.6f); b.SpikeGate(1.5f, 0.6f); b.Post(-1.0f, 2.6f);
