@@ -287,11 +287,11 @@ const std::vector<Recipe>& Table() {
          b.Spikes(b.J(-0.4f), -2.6f); b.Post(b.J(2.3f), -2.4f);
          b.Spikes(b.J(0.4f), 1.0f); b.Post(b.J(-2.3f), 1.2f);
          b.Target(b.J(0.2f), 4.0f); }},
-      // Two posts stacked on one side, flames across the middle: the arm wraps both the same way.
+      // Two posts stacked on one side, flames across the middle and beside the low post: the
+      // arm wraps both the same way, a C round their outsides.
       {"c_curve", 101, 2, [](B& b) {
-         b.Post(b.J(2.7f, 0.2f), -2.6f); b.Post(b.J(2.7f, 0.2f), 1.3f);
-         b.Flame(b.J(0.6f), -2.5f); b.Flame(b.J(0.6f), 1.2f); b.Flame(-1.1f, -0.6f);
-         b.Target(b.J(-0.6f), 4.2f); }},
+         b.Post(2.4f, -2.6f); b.Flame(1.2f, -2.7f); b.Post(b.J(1.2f, 0.15f), 1.4f);
+         b.Flame(0.0f, -0.1f); b.Flame(-1.3f, -0.1f); b.Target(b.J(-1.5f, 0.2f), 4.3f); }},
       // The prize low under a shelf, spikes below and beside it: round the low post past the
       // flame, up round the high one and back down past the shelf's end to it.
       {"under_shelf", 101, 3, [](B& b) {
