@@ -302,13 +302,16 @@ const std::vector<Recipe>& Table() {
       {"saw_between_posts", 101, 2, [](B& b) {
          b.SpinSaw(b.J(0.8f, 0.1f), -0.8f); b.Spikes(2.6f, -1.0f); b.Post(b.J(-0.8f, 0.05f), -0.9f);
          b.Spikes(0.0f, 2.4f); b.Post(b.J(1.9f, 0.05f), 2.3f); b.Target(b.J(-0.4f), 4.4f); }},
-      // A wall with a gap at one side, spikes just over the gap and a post across: through, then round.
+      // A wall with a gap at one side, spikes over the gap and a post across: through, then right
+      // round the post and back over the spikes to the prize (the flame bars the way straight up).
       {"gap_then_post", 101, 2, [](B& b) {
-         b.WallTo(-2.7f, 1, -2.0f); b.Spikes(-3.6f, 0.2f); b.Post(b.J(1.4f), 0.2f);
-         b.Flame(-0.6f, 2.0f); b.Target(b.J(-1.8f), 4.3f); }},
+         b.WallTo(-2.7f, 1, -2.0f); b.Wall(1.55f, -2.0f); b.Spikes(-3.6f, 0.2f); b.Post(b.J(1.4f), 0.2f);
+         b.Flame(-2.3f, 1.8f); b.Target(b.J(-1.8f), 4.3f); }},
       // Two walls, gaps on opposite sides, a flame at the far edge of the second gap.
       {"zigzag_walls", 101, 2, [](B& b) {
-         b.WallTo(-2.8f, 1, -2.6f); b.WallTo(2.8f, -1, 0.9f); b.Flame(4.8f, 1.0f); b.Spikes(-2.2f, 2.8f);
+         // WallTo leaves a hole in a wall longer than two pieces; a third piece fills it.
+         b.WallTo(-2.8f, 1, -2.6f); b.Wall(1.55f, -2.6f); b.WallTo(2.8f, -1, 0.9f); b.Wall(-1.55f, 0.9f);
+         b.Flame(4.8f, 1.0f); b.Spikes(-2.2f, 2.8f);
          b.Target(b.J(0.4f), 4.2f); }},
       // Spikes on three sides of the prize, the open side away from the hand: round the post to come in.
       {"open_side", 121, 3, [](B& b) {
