@@ -313,11 +313,12 @@ const std::vector<Recipe>& Table() {
          b.WallTo(-2.8f, 1, -2.6f); b.Wall(1.55f, -2.6f); b.WallTo(2.8f, -1, 0.9f); b.Wall(-1.55f, 0.9f);
          b.Flame(4.8f, 1.0f); b.Spikes(-2.2f, 2.8f);
          b.Target(b.J(0.4f), 4.2f); }},
-      // Spikes on three sides of the prize, the open side away from the hand: round the post to come in.
+      // Spikes on three sides of the prize, its open side facing across the scene: round the low
+      // post at the end of the wall, back round the high post and in at the open side.
       {"open_side", 121, 3, [](B& b) {
-         const float cx = b.J(0.0f, 0.2f);
-         b.Target(cx, 1.4f); b.Spikes(cx, -0.1f); b.Spikes(cx - 1.6f, 1.4f, 90); b.Spikes(cx + 1.6f, 1.4f, 90);
-         b.Post(b.J(0.0f, 0.2f), 4.6f); b.Post(b.J(-3.4f, 0.15f), 2.5f); }},
+         const float cx = b.J(2.0f, 0.15f), cy = b.J(1.6f, 0.2f);
+         b.Target(cx, cy); b.Spikes(cx, cy - 1.5f); b.Spikes(cx, cy + 1.5f); b.Spikes(cx + 1.6f, cy, 90);
+         b.WallTo(-0.3f, -1, -2.0f); b.Post(0.3f, -2.0f); b.Post(b.J(-2.6f, 0.15f), 2.2f); }},
       // The hand far to one side, a wall reaching from its side: out round the post at the wall's
       // end, back round the post at the end of the spikes above, and in to the prize.
       {"hand_aside", 101, 2, [](B& b) {
