@@ -292,12 +292,11 @@ const std::vector<Recipe>& Table() {
       {"c_curve", 101, 2, [](B& b) {
          b.Post(2.4f, -2.6f); b.Flame(1.2f, -2.7f); b.Post(b.J(1.2f, 0.15f), 1.4f);
          b.Flame(0.0f, -0.1f); b.Flame(-1.3f, -0.1f); b.Target(b.J(-1.5f, 0.2f), 4.3f); }},
-      // The prize low under a shelf, spikes below and beside it: round the low post past the
-      // flame, up round the high one and back down past the shelf's end to it.
+      // The prize low under a shelf, spikes below it: round the low post past the spikes, up round
+      // the high post and back down under the shelf's end to it.
       {"under_shelf", 101, 3, [](B& b) {
-         b.Target(b.J(2.6f, 0.2f), -1.6f); b.WallTo(1.1f, 1, 0.2f); b.Spikes(0.2f, -2.0f, 90); b.Spikes(2.3f, -3.2f);
-         b.Post(b.J(-1.8f, 0.2f), 1.9f); b.Post(b.J(-2.6f, 0.1f), -3.0f); b.Flame(-1.4f, -2.9f);
-         b.Hand(b.J(-0.8f)); }},
+         b.WallTo(1.0f, 1, 1.4f); b.Target(b.J(3.0f, 0.15f), 0.0f); b.Spikes(2.4f, -1.4f); b.WallTo(3.6f, 1, -1.4f);
+         b.WallTo(-2.0f, -1, -3.8f); b.Spikes(-0.9f, -3.8f); b.Post(0.9f, -3.8f); b.Post(b.J(-1.8f, 0.2f), 2.6f); }},
       // A lone saw spinning on the line, posts left low and right high: wound round both.
       {"saw_between_posts", 101, 2, [](B& b) {
          b.SpinSaw(b.J(0.8f, 0.1f), -0.8f); b.Spikes(2.6f, -1.0f); b.Post(b.J(-0.8f, 0.05f), -0.9f);
