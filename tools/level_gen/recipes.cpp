@@ -332,10 +332,11 @@ const std::vector<Recipe>& Table() {
       {"puffer_squeeze", 101, 2, [](B& b) {
          b.Puffer(0.0f, -1.0f); b.Spikes(2.0f, -1.2f); b.Post(-1.5f, -1.0f); b.Puffer(-0.6f, 2.4f); b.Spikes(-2.6f, 2.4f);
          b.Post(0.85f, 2.4f); b.Target(b.J(-0.4f), 4.4f); }},
-      // Spikes tilted into a funnel, a post at its mouth.
+      // Spikes tilted into a funnel that narrows upward, a post just over its mouth: up through
+      // the mouth, round the post under the spikes above, and round the far post over them.
       {"funnel", 141, 3, [](B& b) {
-         b.Spikes(-1.4f, -1.2f, -35); b.Spikes(1.4f, -1.2f, 35); b.Post(0.0f, 0.9f); b.Spikes(0.0f, 2.6f);
-         b.Post(b.J(-3.2f), 2.2f); b.Target(b.J(1.8f), 4.1f); }},
+         b.Spikes(-2.4f, -2.0f, 35); b.Spikes(2.4f, -2.0f, -35); b.Post(0.0f, 0.4f); b.Spikes(0.0f, 2.7f);
+         b.WallTo(1.2f, 1, 2.7f); b.Post(b.J(-2.6f, 0.1f), 2.9f); b.Target(b.J(1.8f, 0.2f), 4.7f); }},
       // A corridor of two standing walls shut at its top by spikes: past it round the post beside it
       // and back round the post at the end of the spikes above.
       {"corridor", 141, 3, [](B& b) {
