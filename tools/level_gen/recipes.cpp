@@ -263,6 +263,16 @@ class RecipeBuilder {
     Kind("door");
   }
 
+  // ------------------------------------------------------------ a narrow block
+  // A block squeezed to 0.9 wide (1.5 tall): a tooth in a row of them. The solver reads a
+  // square block as a row of circles half again as wide as it is, which shuts the gaps
+  // between square blocks; a tall narrow one it reads close to its real width.
+  void Tooth(float x, float y) {
+    json& t = Add(Prefab("WallBlock", Name("Block"), P(x, y)));
+    t["scale"] = json::array({0.6, 1});
+    Kind("block");
+  }
+
   RecipeLayout out;
   float m = 1;
   const float diff;
@@ -323,11 +333,12 @@ const std::vector<Recipe>& Table() {
       {"hand_aside", 101, 2, [](B& b) {
          b.Hand(-1.6f); b.WallTo(0.9f, -1, -1.8f); b.Post(1.75f, -1.8f); b.Spikes(1.9f, 1.8f);
          b.Post(0.1f, 1.4f); b.Target(b.J(1.2f, 0.2f), 4.3f); }},
-      // Blocks staggered like teeth, a flame in each gap but one.
+      // Blocks staggered like teeth, a flame in each gap but one: the open gaps lie at opposite
+      // ends of the two rows, so the arm winds round a tooth of each.
       {"block_teeth", 121, 3, [](B& b) {
-         b.Block(-3.2f, -1.8f); b.Block(0.0f, -1.8f); b.Block(3.2f, -1.8f); b.Flame(-1.6f, -1.8f);
-         b.Block(-1.6f, 1.2f); b.Block(1.6f, 1.2f); b.Flame(0.0f, 1.3f); b.Flame(4.3f, 1.2f);
-         b.Target(b.J(0.0f), 4.0f); }},
+         b.Tooth(-3.6f, -2.2f); b.Flame(-2.4f, -2.2f); b.Tooth(-1.2f, -2.2f); b.Flame(0.0f, -2.2f); b.Tooth(1.2f, -2.2f);
+         b.Tooth(3.6f, -2.2f); b.Flame(-3.9f, 1.2f); b.Tooth(-2.4f, 1.2f); b.Tooth(0.0f, 1.2f); b.Flame(1.2f, 1.2f);
+         b.Tooth(2.4f, 1.2f); b.Flame(3.9f, 1.2f); b.Target(b.J(0.6f), 4.3f); }},
       // Two cacti that swell, each with a post close beside it: pass them wide, wound round both posts.
       {"puffer_squeeze", 101, 2, [](B& b) {
          b.Puffer(0.0f, -1.0f); b.Spikes(2.0f, -1.2f); b.Post(-1.5f, -1.0f); b.Puffer(-0.6f, 2.4f); b.Spikes(-2.6f, 2.4f);
