@@ -466,10 +466,11 @@ const std::vector<Recipe>& Table() {
       {"snow_side", 101, 2, [](B& b) {
          b.SnowGun(-4.6f, -2.0f, 1); b.Post(2.1f, -2.0f); b.Spikes(1.9f, 2.2f); b.Post(0.1f, 2.0f);
          b.Target(b.J(1.0f), 4.5f); }},
-      // A snow gun under a wall: the only gap is in front of it.
+      // A snow gun under a shelf fills the way beneath it: round the post at the end of its reach,
+      // back over the shelf round the post at the end of the spikes above.
       {"snow_under_wall", 141, 3, [](B& b) {
-         b.WallTo(-1.2f, 1, 0.4f); b.SnowGun(-4.6f, -1.0f, 1); b.Post(b.J(-3.0f), 1.6f); b.Flame(0.0f, 2.2f);
-         b.Target(b.J(1.8f), 4.2f); }},
+         b.SnowGun(-4.6f, -0.6f, 1); b.WallTo(1.5f, -1, 0.9f); b.Post(2.1f, -0.6f);
+         b.Spikes(1.6f, 3.0f); b.WallTo(2.8f, 1, 3.0f); b.Post(-0.2f, 2.9f); b.Target(b.J(1.2f), 4.6f); }},
 
       // ---------------------------------------------------------------- order: buttons and pickups
       // A laser across, its button low on one side, a post above the laser on the other: press, cross, wind.
