@@ -437,10 +437,11 @@ const std::vector<Recipe>& Table() {
       {"door_post", 101, 2, [](B& b) {
          b.LongDoorGate(b.J(1.3f, 0.2f), -4.5f); b.WallTo(-0.95f, -1, 0.8f); b.Spikes(0.2f, 0.8f); b.Post(1.9f, 0.8f);
          b.Spikes(1.3f, 3.7f); b.Post(-0.45f, 3.2f); b.Target(b.J(0.9f), 4.9f); }},
-      // A door and a spike gate one over the other: two clocks.
+      // A door and a spike gate one over the other, at opposite sides: through the door while it
+      // stays open, round the post at the end of the spikes between, and time the gate under the prize.
       {"door_and_spikes", 181, 4, [](B& b) {
-         b.DoorGate(b.J(1.4f, 0.3f), -3.4f); b.SpikeGate(b.J(-1.4f, 0.3f), 1.9f); b.Post(2.6f, 3.4f);
-         b.Target(b.J(-0.4f), 4.6f); }},
+         b.LongDoorGate(-1.5f, -3.8f); b.WallTo(-0.9f, -1, 1.6f); b.Spikes(0.2f, 1.6f); b.Post(1.9f, 1.6f);
+         b.SpikeGate(1.5f, 3.4f); b.Target(b.J(0.8f, 0.2f), 4.8f); }},
       // A glove punching across the top of a corridor through a wall: through beside the post
       // at the corridor's side, up the far side clear of the punch and round the high post.
       {"glove_corridor", 101, 2, [](B& b) {
