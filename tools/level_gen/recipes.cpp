@@ -304,6 +304,29 @@ class RecipeBuilder {
       }
   }
 
+  // ------------------------------------------------------------ a door the wide arm can wait for
+  // A door low in the scene has the arm across it from the drag until the hand has walked
+  // home, so this one stays open for all of that (DoorGate's shuts too soon), and its gap
+  // leaves room for the hand beside the walls' rounded ends. Walls across at y with the door
+  // in the gap at x; its housing stands 3.05 above.
+  void LongDoorGate(float x, float y) {
+    WallTo(x - 1.0f, -1, y);
+    WallTo(x + 1.0f, 1, y);
+    json& t = Add(Prefab("Trap_Door", Name("Door"), P(x, y)));
+    t["overrides"] = {{"", {{"TrapDoor", {{"timeDelayUp", R2(Hard(7.5f, 7.0f))}, {"timeDelayDown", R2(Hard(1.2f, 2.0f))}, {"timeMove", 0.6}}}}}};
+    Kind("door");
+  }
+
+  // ------------------------------------------------------------ a narrow block
+  // A block squeezed to 0.9 wide (1.5 tall): a tooth in a row of them. The solver reads a
+  // square block as a row of circles half again as wide as it is, which shuts the gaps
+  // between square blocks; a tall narrow one it reads close to its real width.
+  void Tooth(float x, float y) {
+    json& t = Add(Prefab("WallBlock", Name("Block"), P(x, y)));
+    t["scale"] = json::array({0.6, 1});
+    Kind("block");
+  }
+
   RecipeLayout out;
   float m = 1;
   const float diff;
@@ -328,56 +351,62 @@ const std::vector<Recipe>& Table() {
          b.Spikes(b.J(-0.4f), -2.6f); b.Post(b.J(2.3f), -2.4f);
          b.Spikes(b.J(0.4f), 1.0f); b.Post(b.J(-2.3f), 1.2f);
          b.Target(b.J(0.2f), 4.0f); }},
-      // Two posts stacked on one side, flames across the middle: the arm wraps both the same way.
+      // Two posts stacked on one side, flames across the middle and beside the low post: the
+      // arm wraps both the same way, a C round their outsides.
       {"c_curve", 101, 2, [](B& b) {
-         b.Post(b.J(2.7f, 0.2f), -2.6f); b.Post(b.J(2.7f, 0.2f), 1.3f);
-         b.Flame(b.J(0.6f), -2.5f); b.Flame(b.J(0.6f), 1.2f); b.Flame(-1.1f, -0.6f);
-         b.Target(b.J(-0.6f), 4.2f); }},
-      // The prize low under a shelf, spikes below and beside it: round the low post past the
-      // flame, up round the high one and back down past the shelf's end to it.
+         b.Post(2.4f, -2.6f); b.Flame(1.2f, -2.7f); b.Post(b.J(1.2f, 0.15f), 1.4f);
+         b.Flame(0.0f, -0.1f); b.Flame(-1.3f, -0.1f); b.Target(b.J(-1.5f, 0.2f), 4.3f); }},
+      // The prize low under a shelf, spikes below it: round the low post past the spikes, up round
+      // the high post and back down under the shelf's end to it.
       {"under_shelf", 101, 3, [](B& b) {
-         b.Target(b.J(2.6f, 0.2f), -1.6f); b.WallTo(1.1f, 1, 0.2f); b.Spikes(0.2f, -2.0f, 90); b.Spikes(2.3f, -3.2f);
-         b.Post(b.J(-1.8f, 0.2f), 1.9f); b.Post(b.J(-2.6f, 0.1f), -3.0f); b.Flame(-1.4f, -2.9f);
-         b.Hand(b.J(-0.8f)); }},
+         b.WallTo(1.0f, 1, 1.4f); b.Target(b.J(3.0f, 0.15f), 0.0f); b.Spikes(2.4f, -1.4f); b.WallTo(3.6f, 1, -1.4f);
+         b.WallTo(-2.0f, -1, -3.8f); b.Spikes(-0.9f, -3.8f); b.Post(0.9f, -3.8f); b.Post(b.J(-1.8f, 0.2f), 2.6f); }},
       // A lone saw spinning on the line, posts left low and right high: wound round both.
       {"saw_between_posts", 101, 2, [](B& b) {
          b.SpinSaw(b.J(0.8f, 0.1f), -0.8f); b.Spikes(2.6f, -1.0f); b.Post(b.J(-0.8f, 0.05f), -0.9f);
          b.Spikes(0.0f, 2.4f); b.Post(b.J(1.9f, 0.05f), 2.3f); b.Target(b.J(-0.4f), 4.4f); }},
-      // A wall with a gap at one side, spikes just over the gap and a post across: through, then round.
+      // A wall with a gap at one side, spikes over the gap and a post across: through, then right
+      // round the post and back over the spikes to the prize (the flame bars the way straight up).
       {"gap_then_post", 101, 2, [](B& b) {
-         b.WallTo(-2.7f, 1, -2.0f); b.Spikes(-3.6f, 0.2f); b.Post(b.J(1.4f), 0.2f);
-         b.Flame(-0.6f, 2.0f); b.Target(b.J(-1.8f), 4.3f); }},
+         b.WallTo(-2.7f, 1, -2.0f); b.Wall(1.55f, -2.0f); b.Spikes(-3.6f, 0.2f); b.Post(b.J(1.4f), 0.2f);
+         b.Flame(-2.3f, 1.8f); b.Target(b.J(-1.8f), 4.3f); }},
       // Two walls, gaps on opposite sides, a flame at the far edge of the second gap.
       {"zigzag_walls", 101, 2, [](B& b) {
-         b.WallTo(-2.8f, 1, -2.6f); b.WallTo(2.8f, -1, 0.9f); b.Flame(4.8f, 1.0f); b.Spikes(-2.2f, 2.8f);
+         // WallTo leaves a hole in a wall longer than two pieces; a third piece fills it.
+         b.WallTo(-2.8f, 1, -2.6f); b.Wall(1.55f, -2.6f); b.WallTo(2.8f, -1, 0.9f); b.Wall(-1.55f, 0.9f);
+         b.Flame(4.8f, 1.0f); b.Spikes(-2.2f, 2.8f);
          b.Target(b.J(0.4f), 4.2f); }},
-      // Spikes on three sides of the prize, the open side away from the hand: round the post to come in.
+      // Spikes on three sides of the prize, its open side facing across the scene: round the low
+      // post at the end of the wall, back round the high post and in at the open side.
       {"open_side", 121, 3, [](B& b) {
-         const float cx = b.J(0.0f, 0.2f);
-         b.Target(cx, 1.4f); b.Spikes(cx, -0.1f); b.Spikes(cx - 1.6f, 1.4f, 90); b.Spikes(cx + 1.6f, 1.4f, 90);
-         b.Post(b.J(0.0f, 0.2f), 4.6f); b.Post(b.J(-3.4f, 0.15f), 2.5f); }},
+         const float cx = b.J(2.0f, 0.15f), cy = b.J(1.6f, 0.2f);
+         b.Target(cx, cy); b.Spikes(cx, cy - 1.5f); b.Spikes(cx, cy + 1.5f); b.Spikes(cx + 1.6f, cy, 90);
+         b.WallTo(-0.3f, -1, -2.0f); b.Post(0.3f, -2.0f); b.Post(b.J(-2.6f, 0.15f), 2.2f); }},
       // The hand far to one side, a wall reaching from its side: out round the post at the wall's
       // end, back round the post at the end of the spikes above, and in to the prize.
       {"hand_aside", 101, 2, [](B& b) {
          b.Hand(-1.6f); b.WallTo(0.9f, -1, -1.8f); b.Post(1.75f, -1.8f); b.Spikes(1.9f, 1.8f);
          b.Post(0.1f, 1.4f); b.Target(b.J(1.2f, 0.2f), 4.3f); }},
-      // Blocks staggered like teeth, a flame in each gap but one.
+      // Blocks staggered like teeth, a flame in each gap but one: the open gaps lie at opposite
+      // ends of the two rows, so the arm winds round a tooth of each.
       {"block_teeth", 121, 3, [](B& b) {
-         b.Block(-3.2f, -1.8f); b.Block(0.0f, -1.8f); b.Block(3.2f, -1.8f); b.Flame(-1.6f, -1.8f);
-         b.Block(-1.6f, 1.2f); b.Block(1.6f, 1.2f); b.Flame(0.0f, 1.3f); b.Flame(4.3f, 1.2f);
-         b.Target(b.J(0.0f), 4.0f); }},
+         b.Tooth(-3.6f, -2.2f); b.Flame(-2.4f, -2.2f); b.Tooth(-1.2f, -2.2f); b.Flame(0.0f, -2.2f); b.Tooth(1.2f, -2.2f);
+         b.Tooth(3.6f, -2.2f); b.Flame(-3.9f, 1.2f); b.Tooth(-2.4f, 1.2f); b.Tooth(0.0f, 1.2f); b.Flame(1.2f, 1.2f);
+         b.Tooth(2.4f, 1.2f); b.Flame(3.9f, 1.2f); b.Target(b.J(0.6f), 4.3f); }},
       // Two cacti that swell, each with a post close beside it: pass them wide, wound round both posts.
       {"puffer_squeeze", 101, 2, [](B& b) {
          b.Puffer(0.0f, -1.0f); b.Spikes(2.0f, -1.2f); b.Post(-1.5f, -1.0f); b.Puffer(-0.6f, 2.4f); b.Spikes(-2.6f, 2.4f);
          b.Post(0.85f, 2.4f); b.Target(b.J(-0.4f), 4.4f); }},
-      // Spikes tilted into a funnel, a post at its mouth.
+      // Spikes tilted into a funnel that narrows upward, a post just over its mouth: up through
+      // the mouth, round the post under the spikes above, and round the far post over them.
       {"funnel", 141, 3, [](B& b) {
-         b.Spikes(-1.4f, -1.2f, -35); b.Spikes(1.4f, -1.2f, 35); b.Post(0.0f, 0.9f); b.Spikes(0.0f, 2.6f);
-         b.Post(b.J(-3.2f), 2.2f); b.Target(b.J(1.8f), 4.1f); }},
-      // A corridor of two standing walls with spikes at its top: out of the corridor round a post.
+         b.Spikes(-2.4f, -2.0f, 35); b.Spikes(2.4f, -2.0f, -35); b.Post(0.0f, 0.4f); b.Spikes(0.0f, 2.7f);
+         b.WallTo(1.2f, 1, 2.7f); b.Post(b.J(-2.6f, 0.1f), 2.9f); b.Target(b.J(1.8f, 0.2f), 4.7f); }},
+      // A corridor of two standing walls shut at its top by spikes: past it round the post beside it
+      // and back round the post at the end of the spikes above.
       {"corridor", 141, 3, [](B& b) {
-         b.WallUp(-1.3f, -1.6f); b.WallUp(1.3f, -1.6f); b.Spikes(0.0f, 1.0f); b.Post(b.J(2.8f), 1.2f);
-         b.Flame(-2.8f, 0.0f); b.Target(b.J(-0.8f), 4.2f); }},
+         b.WallUp(-1.3f, -3.1f); b.WallUp(1.3f, -3.1f); b.WallTo(-1.65f, -1, -1.6f); b.Spikes(0.0f, -0.3f);
+         b.Post(b.J(2.8f, 0.2f), -0.5f); b.Spikes(2.0f, 2.4f); b.Post(0.2f, 1.9f); b.Target(b.J(0.8f), 4.6f); }},
 
       // ---------------------------------------------------------------- gadgets that stay put
       // A chain of bombs across, open at one edge, and a post there to keep the arm off them on the
@@ -424,38 +453,49 @@ const std::vector<Recipe>& Table() {
          b.Post(b.J(-1.9f, 0.2f), 1.6f); b.Target(b.J(1.0f), 4.4f); }},
 
       // ---------------------------------------------------------------- timing
-      // A saw running its rail across the way and a post above: wait for it, then wind.
+      // An S round two posts, then a saw running its rail across the way just under the prize:
+      // wind, then wait for it.
       {"rail_saw_post", 101, 2, [](B& b) {
-         b.RailSaw(b.J(0.0f), -1.6f); b.Post(b.J(2.0f), 0.8f); b.Spikes(0.4f, 1.0f);
-         b.Target(b.J(-0.8f), 4.2f); }},
-      // Two saws on rails, one over the other, out of step.
+         b.WallTo(-1.75f, -1, -2.6f); b.Spikes(-0.6f, -2.6f); b.Post(1.1f, -2.6f);
+         b.WallTo(2.1f, 1, 0.4f); b.Spikes(0.9f, 0.4f); b.Post(-0.8f, 0.4f);
+         b.RailSaw(b.J(-0.45f, 0.2f), 2.2f); b.Target(-0.45f + b.J(0.6f, 0.2f), 4.7f); }},
+      // Two saws on rails, one over the other, out of step: round the post beyond the low one's
+      // reach and the post at the end of the spikes, then time the high one under the prize.
       {"rail_saw_pair", 141, 3, [](B& b) {
-         b.RailSaw(b.J(-0.8f), -2.4f); b.RailSaw(b.J(0.8f), 0.8f); b.Post(-3.4f, -0.7f); b.Flame(2.8f, -0.8f);
-         b.Target(b.J(0.0f), 4.2f); }},
-      // A blade sliding across a gap in a wall, a post to wind round above it.
+         b.RailSaw(b.J(-1.2f, 0.1f), -3.0f); b.Post(2.1f, -3.0f);
+         b.WallTo(2.1f, 1, 0.2f); b.Spikes(0.9f, 0.2f); b.Post(-0.8f, 0.2f);
+         b.RailSaw(b.J(-0.45f, 0.2f), 2.2f); b.Target(-0.45f + b.J(0.6f, 0.2f), 4.7f); }},
+      // Round two posts in an S, then through a gap in a wall just under the prize while the
+      // blade sliding across it is away.
       {"blade_gap", 101, 2, [](B& b) {
-         b.WallTo(-1.1f, -1, -1.4f); b.WallTo(2.6f, 1, -1.4f); b.Blade(0.75f, -0.6f); b.Post(b.J(-1.8f), 1.4f);
-         b.Target(b.J(0.8f), 4.2f); }},
-      // Two blades out of step on the way up, posts beside.
+         b.WallTo(-1.75f, -1, -2.8f); b.Spikes(-0.6f, -2.8f); b.Post(1.1f, -2.8f);
+         b.WallTo(2.1f, 1, 0.2f); b.Spikes(0.9f, 0.2f); b.Post(-0.8f, 0.2f);
+         b.WallTo(-2.45f, -1, 2.4f); b.WallTo(1.25f, 1, 2.4f); b.Blade(-1.9f, 3.1f); b.Target(b.J(0.15f, 0.2f), 4.6f); }},
+      // Two blades out of step on the way up, each with a post close beside the end of its
+      // slide: an S clear of both.
       {"blade_pair", 161, 3, [](B& b) {
-         b.Blade(b.J(0.0f), -2.6f); b.Blade(b.J(0.0f), 0.6f); b.Post(-3.0f, -1.0f); b.Post(3.0f, 2.0f);
-         b.Target(b.J(0.0f), 4.2f); }},
-      // Timed spikes in a gate, then a post with spikes on the line above.
+         b.Blade(b.J(-1.0f, 0.1f), -2.6f); b.Post(1.9f, -2.6f); b.Blade(b.J(1.0f, 0.1f), 0.8f); b.Post(-1.9f, 0.8f);
+         b.Target(b.J(0.6f), 4.4f); }},
+      // Round two posts in an S, then time the spike gate just under the prize: the arm lies
+      // across the gate only for the last reach and the first steps home.
       {"spike_gate_post", 101, 2, [](B& b) {
-         b.SpikeGate(b.J(0.0f, 0.5f), -2.0f); b.Spikes(0.0f, 1.0f); b.Post(b.J(2.2f), 1.2f);
-         b.Target(b.J(-1.0f), 4.2f); }},
+         b.WallTo(-1.75f, -1, -2.6f); b.Spikes(-0.6f, -2.6f); b.Post(1.1f, -2.6f);
+         b.WallTo(2.1f, 1, 0.2f); b.Spikes(0.9f, 0.2f); b.Post(-0.8f, 0.2f);
+         b.SpikeGate(-0.45f, 2.3f); b.Target(-0.45f + b.J(0.6f, 0.2f), 4.7f); }},
       // Two spike gates, the second offset: time both.
       {"spike_gates_two", 161, 4, [](B& b) {
          b.SpikeGate(-1.5f, -2.6f); b.SpikeGate(1.5f, 0.6f); b.Post(-1.0f, 2.6f);
          b.Target(b.J(1.8f), 4.2f); }},
-      // A door in a wall, then a post to wind past spikes: the door's clock, then the way round.
+      // A door low in a wall that stays open a good while, then an S round two posts past
+      // spikes: through before it shuts, and the way round.
       {"door_post", 101, 2, [](B& b) {
-         b.DoorGate(b.J(-1.2f, 0.4f), -3.4f); b.Spikes(b.J(0.4f), 2.3f); b.Post(b.J(2.4f), 2.5f);
-         b.Target(b.J(-0.6f), 4.5f); }},
-      // A door and a spike gate one over the other: two clocks.
+         b.LongDoorGate(b.J(1.3f, 0.2f), -4.5f); b.WallTo(-0.95f, -1, 0.8f); b.Spikes(0.2f, 0.8f); b.Post(1.9f, 0.8f);
+         b.Spikes(1.3f, 3.7f); b.Post(-0.45f, 3.2f); b.Target(b.J(0.9f), 4.9f); }},
+      // A door and a spike gate one over the other, at opposite sides: through the door while it
+      // stays open, round the post at the end of the spikes between, and time the gate under the prize.
       {"door_and_spikes", 181, 4, [](B& b) {
-         b.DoorGate(b.J(1.4f, 0.3f), -3.4f); b.SpikeGate(b.J(-1.4f, 0.3f), 1.9f); b.Post(2.6f, 3.4f);
-         b.Target(b.J(-0.4f), 4.6f); }},
+         b.LongDoorGate(-1.5f, -3.8f); b.WallTo(-0.9f, -1, 1.6f); b.Spikes(0.2f, 1.6f); b.Post(1.9f, 1.6f);
+         b.SpikeGate(1.5f, 3.4f); b.Target(b.J(0.8f, 0.2f), 4.8f); }},
       // A glove punching across the top of a corridor through a wall: through beside the post
       // at the corridor's side, up the far side clear of the punch and round the high post.
       {"glove_corridor", 101, 2, [](B& b) {
@@ -481,10 +521,11 @@ const std::vector<Recipe>& Table() {
       {"snow_side", 101, 2, [](B& b) {
          b.SnowGun(-4.6f, -2.0f, 1); b.Post(2.1f, -2.0f); b.Spikes(1.9f, 2.2f); b.Post(0.1f, 2.0f);
          b.Target(b.J(1.0f), 4.5f); }},
-      // A snow gun under a wall: the only gap is in front of it.
+      // A snow gun under a shelf fills the way beneath it: round the post at the end of its reach,
+      // back over the shelf round the post at the end of the spikes above.
       {"snow_under_wall", 141, 3, [](B& b) {
-         b.WallTo(-1.2f, 1, 0.4f); b.SnowGun(-4.6f, -1.0f, 1); b.Post(b.J(-3.0f), 1.6f); b.Flame(0.0f, 2.2f);
-         b.Target(b.J(1.8f), 4.2f); }},
+         b.SnowGun(-4.6f, -0.6f, 1); b.WallTo(1.5f, -1, 0.9f); b.Post(2.1f, -0.6f);
+         b.Spikes(1.6f, 3.0f); b.WallTo(2.8f, 1, 3.0f); b.Post(-0.2f, 2.9f); b.Target(b.J(1.2f), 4.6f); }},
 
       // ---------------------------------------------------------------- order: buttons and pickups
       // A laser across, its button low on one side, a post above the laser on the other: press, cross, wind.
