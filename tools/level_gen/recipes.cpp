@@ -504,7 +504,7 @@ const std::vector<Recipe>& Table() {
       {"lamp_slot", 101, 2, [](B& b) {
          b.WallTo(3.0f, 1, -2.2f); b.Spikes(1.9f, -2.2f); b.Spikes(-0.3f, -2.2f); b.Post(b.J(-2.3f, 0.2f), -2.0f);
          b.WallTo(-2.5f, -1, 1.0f); b.Spikes(-1.4f, 1.0f); b.Post(b.J(2.3f, 0.2f), 1.0f);
-         b.Lamp(1, 3.3f); b.LampFirstSwitch(b.R(3.2f, 3.6f)); b.WallTo(-1.7f, -1, 3.3f);
+         b.Lamp(1, 3.0f); b.LampFirstSwitch(b.R(3.2f, 3.6f)); b.WallTo(-1.7f, -1, 3.0f);
          b.Target(b.J(-2.6f, 0.2f), 4.9f); }},
       // Two lamps from opposite sides at different heights: wait for each, or thread round the posts.
       {"lamp_pair", 161, 4, [](B& b) {
@@ -557,10 +557,13 @@ const std::vector<Recipe>& Table() {
          b.WallTo(-2.5f, -1, -3.2f); b.SpinSaw(-1.6f, -3.2f); b.Bombs({{0.0f, -3.2f}, {1.2f, -3.2f}}); b.Post(b.J(2.6f, 0.1f), -3.0f);
          b.Spikes(1.3f, 0.3f); b.WallTo(2.5f, 1, 0.3f); b.Post(b.J(-2.3f, 0.2f), 0.3f);
          b.Target(b.J(-0.6f), 4.6f); }},
-      // Flames at both ends of a wall, a post over its middle.
+      // Flames at both ends of a wall, so neither end holds the arm: out round the post beyond one flame, back
+      // over the wall's middle under the high post, clear of both flames.
       {"flame_ends", 121, 2, [](B& b) {
-         b.Wall(0.0f, -1.0f); b.Flame(-2.4f, -0.9f); b.Flame(2.4f, -0.9f); b.Post(b.J(0.0f, 0.2f), 1.2f);
-         b.Target(b.J(1.2f), 4.2f); }},
+         b.WallTo(-3.8f, -1, -1.6f); b.Flame(-3.3f, -1.5f); b.Wall(-0.9f, -1.6f); b.Flame(1.5f, -1.5f);
+         b.Post(b.J(3.2f, 0.1f), -1.4f);
+         b.Spikes(1.2f, 1.6f); b.WallTo(2.4f, 1, 1.6f); b.Post(b.J(-1.0f, 0.2f), 1.6f);
+         b.Target(b.J(0.4f), 4.6f); }},
       // Two spinning saws, two posts, an S between them.
       {"saw_s", 141, 3, [](B& b) {
          b.SpinSaw(-0.6f, -2.4f); b.Post(2.0f, -2.6f); b.SpinSaw(0.6f, 1.0f); b.Post(-2.0f, 1.0f);
