@@ -2,6 +2,7 @@
 
 #include "engine/resources/load_error.h"
 #include "engine/resources/resources.h"
+#include "game/flow/level_numbering.h"
 #include "game/publisher_sdk/remote_config_service.h"
 
 #include <CLI/CLI.hpp>
@@ -90,7 +91,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& out) {
                   });
   auto* author = app.add_option("--author-hint", out.authorHint,
                                 "Window: play level N alone; the route the hand walks back is written into content/Level/lvN.json as its hint")
-                     ->check(CLI::Range(1, 799));
+                     ->check(CLI::Range(1, kLastResource));
   author->excludes(headless)->excludes(script)->excludes(bot);
   windowed->excludes(fullscreen)->excludes(headless);
   fullscreen->excludes(headless);

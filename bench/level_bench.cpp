@@ -19,6 +19,7 @@
 #include "game/hand/drag_hand.h"
 #include "game/hand/hand_components.h"
 #include "game/hand/hand_hint.h"
+#include "tests/helpers/temp_folder.h"
 
 #include <benchmark/benchmark.h>
 #include <glm/geometric.hpp>
@@ -32,7 +33,6 @@
 namespace yoink {
 namespace {
 
-namespace fs = std::filesystem;
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr double kFrameBudget = 1.0 / 60.0;
 
@@ -40,11 +40,9 @@ constexpr double kFrameBudget = 1.0 / 60.0;
 // finger still down: the arm is wound round everything the path goes round.
 class DraggedLevel {
  public:
-  DraggedLevel(int n, bool render) {
-    profile_ = fs::temp_directory_path() / "yoink-level-bench";
-    fs::create_directories(profile_);
+  DraggedLevel(int n, bool render) : profile_("yoink-level-bench") {
     BootSettings s;
-    s.profileDir = profile_.string();
+    s.profileDir = profile_.String();
     s.withRenderer = render;
     host_ = BootLoneLevelHost(s);
     Engine& e = E();
@@ -74,11 +72,6 @@ class DraggedLevel {
     pieces_ = hand->hand ? static_cast<int>(hand->hand->GetTransform().ChildCount()) : 0;
     ready_ = hand->Outcome() == DragHand::HandOutcome::None && pieces_ > 1;
   }
-  ~DraggedLevel() {
-    host_.reset();
-    std::error_code ec;
-    fs::remove_all(profile_, ec);
-  }
 
   bool Ready() const { return ready_; }
   int Pieces() const { return pieces_; }
@@ -105,7 +98,7 @@ class DraggedLevel {
     host_->GetInput()->InjectMove(p.x, p.y);
   }
 
-  fs::path profile_;
+  test::TempFolder profile_;  // declared first: removed after the host has gone
   std::unique_ptr<SceneHost> host_;
   glm::vec3 finger_{0.0f}, centre_{0.0f};
   float phase_ = 0;

@@ -16,6 +16,7 @@
 #include "game/hand/drag_hand.h"
 #include "game/hand/hand_components.h"
 #include "game/hand/hand_hint.h"
+#include "tests/helpers/temp_folder.h"
 
 #include <benchmark/benchmark.h>
 #include <glm/geometric.hpp>
@@ -79,7 +80,8 @@ void BM_LargestLevelLoadVsParse(benchmark::State& state) {
     state.SkipWithError("no level files");
     return;
   }
-  auto host = Boot(fs::temp_directory_path() / "yoink-level-load-bench");
+  test::TempFolder profile("yoink-level-load-bench");
+  auto host = Boot(profile.Path());
   Engine& e = *host->GetEngine();
   double parse = 0, load = 0;
   for (auto _ : state) {
@@ -107,7 +109,8 @@ BENCHMARK(BM_LargestLevelLoadVsParse)->Unit(benchmark::kMicrosecond);
 // and circling gently there, the arm wound round what the path goes round.
 void BM_LargestLevelDragFrame(benchmark::State& state) {
   const Largest& l = LargestLevel();
-  auto host = Boot(fs::temp_directory_path() / "yoink-level-drag-bench");
+  test::TempFolder profile("yoink-level-drag-bench");
+  auto host = Boot(profile.Path());
   Engine& e = *host->GetEngine();
   e.GetResources().Instantiate(l.resource);
   for (float t = 0; t < 0.2f; t += kStep) e.Step(kStep);

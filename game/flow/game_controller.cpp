@@ -30,10 +30,8 @@
 #include "game/ui/win_popup.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
-#include <stdexcept>
 
 namespace yoink {
 
@@ -41,9 +39,6 @@ namespace {
 
 constexpr int kDeepLinkLevel = 80;
 constexpr std::string_view kBonusLevelTitle = "BONUS LEVEL";
-constexpr std::string_view kFlameLevelPath = "BonusLevels/Flame/lv1";
-// "LastBonusLevel" once the flame level was won: it does not come again.
-constexpr std::string_view kFlameLevelDone = "FlameLevel1";
 
 // The play-time milestones that have an attribution token, in minutes.
 constexpr std::array<int, 5> kPlayTimeMilestones = {10, 20, 30, 50, 60};
@@ -193,7 +188,7 @@ void GameController::Start() {
   SectionSettings::SetDarkModeEnabled(false);
   if (newProgressionLevels.empty() && !fileNbs.empty()) {
     try {
-      newProgressionLevels = ParseProgression(GetEngine().GetResources().ReadText(fileNbs), fileNbs);
+      newProgressionLevels = ProgressionList(GetEngine().GetResources().ReadText(fileNbs), fileNbs);
     } catch (const std::exception& e) {
       // A broken list falls back to the plain numbering rather than stopping the game.
       GetEngine().GetLog().Error("GameController: progression list {}: {}", fileNbs, e.what());
@@ -275,34 +270,6 @@ double GameController::Round(double value, int digits) {
   return std::nearbyint(value * scale) / scale;  // the default rounding mode sends halves to even
 }
 
-std::vector<int> GameController::ParseProgression(std::string_view text, std::string_view fileLabel) {
-  std::vector<std::string_view> pieces;
-  size_t from = 0;
-  for (;;) {
-    size_t at = text.find("\r\n", from);
-    pieces.push_back(text.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
-    if (at == std::string_view::npos) break;
-    from = at + 2;
-  }
-  // A file saved with a final line break ends in one empty piece; that is not a line.
-  if (pieces.size() > 1 && pieces.back().empty()) pieces.pop_back();
-
-  std::vector<int> list;
-  list.reserve(pieces.size() * 2);
-  for (size_t i = 0; i < pieces.size(); ++i) {
-    std::string_view p = pieces[i];
-    int v = 0;
-    auto [end, ec] = std::from_chars(p.data(), p.data() + p.size(), v);
-    if (p.empty() || ec != std::errc() || end != p.data() + p.size() || v <= 0)
-      throw std::runtime_error(fmt::format("{}: line {}: \"{}\" is not a level resource number", fileLabel, i + 1, p));
-    list.push_back(v);
-  }
-  const size_t n = list.size();
-  if (n > 20)
-    for (size_t i = 20; i < n; ++i) list.push_back(list[i]);
-  return list;
-}
-
 // ---------------------------------------------------------------- play time
 
 void GameController::Update() { playTime += GetEngine().GetTime().deltaTime; }
@@ -325,14 +292,12 @@ void GameController::OnApplicationQuit() {
 // ---------------------------------------------------------------- loading
 
 int GameController::ResourceNumber(int id) const {
-  if (!GameConfig::inst || GameConfig::inst->balancingVersion < 2) return LegacyResourceNumber(id);
-  if (id < 1 || static_cast<size_t>(id) > newProgressionLevels.size()) {
-    // No list entry for this level: keep the plain numbering rather than reading past the list.
+  const int version = GameConfig::inst ? GameConfig::inst->balancingVersion : 0;
+  // No list entry for this level: the plain numbering, rather than reading past the list.
+  if (PlaysProgressionList(version) && !ListHasLevel(newProgressionLevels, id))
     GetEngine().GetLog().Error("GameController: the progression list has no entry for level {} ({} entries)", id,
                                newProgressionLevels.size());
-    return LegacyResourceNumber(id);
-  }
-  return newProgressionLevels[static_cast<size_t>(id - 1)];
+  return PlayedResourceNumber(version, newProgressionLevels, id);
 }
 
 std::string GameController::ChooseBonusLevel() {
@@ -344,34 +309,27 @@ std::string GameController::ChooseBonusLevel() {
   // and again) takes the place of the bonusLevels cycle.
   if (GameConfig::inst && GameConfig::inst->useSnapDotsLevels) {
     int s = PrefInt(kSnapProgression, 1);
-    if (s < 1 || s > 3) s = 1;
+    if (s < 1 || s > kSnapDotsBonusLevels) s = 1;
     SetPrefString(SectionSettings::Key::LastBonusLevel, "Snap" + std::to_string(s));
     SetPrefInt(kSnapProgression, s + 1);
-    return "BonusLevels/SnapDots/lv" + std::to_string(s);
+    return BonusLevelPath(BonusKind::SnapDots, s);
   }
 
   int m = PrefInt(SectionSettings::Key::MazeProgression, 1);
   int d = PrefInt(SectionSettings::Key::DotsProgression, 1);
-  if (m + d > 7) {
+  if (BonusCycleDone(m, d)) {
     m = d = 1;
     SetPrefInt(SectionSettings::Key::MazeProgression, 1);
     SetPrefInt(SectionSettings::Key::DotsProgression, 1);
   }
-  bool maze = false;
-  switch (GameConfig::inst ? GameConfig::inst->bonusLevels : 0) {
-    case 1: maze = m <= d; break;
-    case 2: maze = m < 4; break;
-    case 3: maze = d >= 4; break;
-    default: maze = false; break;
-  }
-  if (maze) {
+  if (BonusSlotPlaysMaze(GameConfig::inst ? GameConfig::inst->bonusLevels : 0, m, d)) {
     SetPrefString(SectionSettings::Key::LastBonusLevel, "Maze" + std::to_string(m));
     SetPrefInt(SectionSettings::Key::MazeProgression, PrefInt(SectionSettings::Key::MazeProgression, 1) + 1);
-    return "BonusLevels/Maze/lv" + std::to_string(m);
+    return BonusLevelPath(BonusKind::Maze, m);
   }
   SetPrefString(SectionSettings::Key::LastBonusLevel, "Dots" + std::to_string(d));
   SetPrefInt(SectionSettings::Key::DotsProgression, PrefInt(SectionSettings::Key::DotsProgression, 1) + 1);
-  return "BonusLevels/WrapDots/lv" + std::to_string(d);
+  return BonusLevelPath(BonusKind::WrapDots, d);
 }
 
 void GameController::LoadLevel(int id, bool startLevel) {
@@ -407,14 +365,14 @@ void GameController::LoadLevel(int id, bool startLevel) {
     SetLevelTitle(kBonusLevelTitle);
     path = std::string(kFlameLevelPath);
     flame = true;
-  } else if (!dark && n > 3 && (n - 3) % 5 == 0 && bonusLevels != 0 && !SectionSettings::BonusLevelEnabled()) {
+  } else if (!dark && IsBonusSlot(n) && bonusLevels != 0 && !SectionSettings::BonusLevelEnabled()) {
     path = ChooseBonusLevel();
   } else {
     if (BonusProgressionBar* bar = ProgressBar()) {
       // The dark series has no bonus levels, so nothing to count towards.
-      if (!dark && n >= 3 && bonusLevels != 0) {
+      if (!dark && ShowsBonusBar(n) && bonusLevels != 0) {
         bar->EnableBar();
-        bar->UpdateBar((n - 3) % 5);
+        bar->UpdateBar(BonusBarStep(n));
       } else {
         bar->DisableBar();
       }

@@ -47,6 +47,7 @@ class GameController : public Component {
   // Resource path of the progression text ("Config/progression" reads
   // content/Config/progression.txt); empty: none.
   std::string fileNbs;
+  // The list as played (ProgressionList: its lines, then lines 21 on again).
   std::vector<int> newProgressionLevels;
   std::vector<int> balancedLevels;
   Ref<DarkModeController> darkModeController;
@@ -89,11 +90,10 @@ class GameController : public Component {
   // value × 10^digits rounded half to even, divided back.
   static double Round(double value, int digits);
 
-  // Level number to resource number, from the balancing version and progression list.
+  // Level number to resource number, from the balancing version and the
+  // progression list (PlayedResourceNumber, game/flow/level_numbering.h); a
+  // level the list has no entry for is logged.
   int ResourceNumber(int id) const;
-  // The progression list of a text: lines split at CRLF, then lines 21..end again.
-  // Throws std::runtime_error naming the line for a line that is not an integer.
-  static std::vector<int> ParseProgression(std::string_view text, std::string_view fileLabel);
   // Runs the deep-link activation when `url` asks for it (LastLevel and
   // CurrentLevel to 80, attribution event).
   void HandleDeepLink(const std::string& url);

@@ -16,6 +16,7 @@
 // Main thread only.
 
 #include "engine/core/clock.h"
+#include "game/flow/level_numbering.h"
 
 #include <cstdint>
 #include <optional>
@@ -100,7 +101,7 @@ class SectionSettings {
   // and returned. Otherwise CurrentLevelKey, defaulting to LastLevel().
   static int32_t CurrentLevel();
   static void SetCurrentLevel(int32_t v);  // writes CurrentLevelKey only
-  static constexpr int32_t TotalLevel() { return 780; }
+  static constexpr int32_t TotalLevel() { return kLevelCount; }
 
   static bool DailyVIPRewardClaimed();  // false
   static void SetDailyVIPRewardClaimed(bool v);

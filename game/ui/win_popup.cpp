@@ -8,6 +8,7 @@
 #include "game/audio/sound_manager.h"
 #include "game/flow/game_config.h"
 #include "game/flow/game_controller.h"
+#include "game/flow/level_numbering.h"
 #include "game/flow/section_settings.h"
 #include "game/flow/task_util.h"
 #include "game/ui/screen_links.h"
@@ -91,7 +92,7 @@ void WinPopup::BeforeNextLevel() {
   // The flame bonus level stands before level 14: once won it is done for good.
   GameController* gc = GameController::instance;
   if (gc && gc->PlayingFlameLevel() && SectionSettings::BonusLevelEnabled()) {
-    if (PreferenceStore* prefs = SectionSettings::BoundStore()) prefs->SetString(SectionSettings::Key::LastBonusLevel, "FlameLevel1");
+    if (PreferenceStore* prefs = SectionSettings::BoundStore()) prefs->SetString(SectionSettings::Key::LastBonusLevel, kFlameLevelDone);
     SectionSettings::SetBonusLevelEnabled(false);
   }
 }

@@ -254,7 +254,7 @@ def lv58():
     s.post(1.6, -1.0)
     s.spikes(-3.8, 0.8)
     s.target("gem", 1.0, 4.4)
-    s.character("cat", 3.6, 3.4, facing_left=True, bubble=(2.3, 5.3))
+    s.character("cat", 3.6, 3.4, facing_left=True, bubble=(2.3, 5.6))
     s.anchor = (2.6, -3.8)
     return s
 

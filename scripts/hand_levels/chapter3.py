@@ -66,10 +66,10 @@ def lv85():
     s.flame(-0.8, -1.4)
     s.flame(0.0, 1.4)
     s.post(2.6, -1.4)
-    s.target("key", -0.6, 4.2)
+    s.target("key", -0.1, 4.3)
     s.character("dog", -3.2, 3.15)
     s.anchor = (-2.8, -3.8)
-    s.hint = [(0, -6.0), (2.0, -3.0), (3.4, -1.6), (2.8, -0.4), (2.2, 2.6), (-0.6, 4.2)]
+    s.hint = [(0, -6.0), (2.0, -3.0), (3.4, -1.6), (2.8, -0.4), (2.2, 2.6), (-0.1, 4.3)]
     return s
 
 
@@ -107,15 +107,18 @@ def lv87():
 
 
 def lv88():
-    # A lamp shines down from the ceiling; spikes come up on a slow clock below it.
+    # Night light: the lamp on the right wall lays a band of light across the room, a
+    # spinning saw guards the left wall, and the mousetrap lies on the straight way.
+    # Up the dark gap between the saw and the light's tip, round the post and back
+    # over the light to the key.
     s = Scene(88, "night")
-    s.lamp(0.0, 5.6, rotation=0, delay=3.0)
-    s.timed_spikes(-2.6, -1.6, delay=6.0, loop=2.0)
-    s.post(-1.6, 1.6)
-    s.spikes(2.4, -1.0)
-    s.target("key", -3.6, 3.4)
-    s.character("cat", 3.4, 2.6, facing_left=True, bubble=(2.1, 4.5))
-    s.anchor = (2.6, -4.0)
+    s.mousetrap(0.4, -3.4)
+    s.lamp(5.0, 0.2, rotation=-90, delay=6.0)
+    s.saw(-4.45, 0.2)
+    s.post(-3.0, 2.6)
+    s.target("key", 0.4, 4.6)
+    s.character("cat", 3.6, 2.4, facing_left=True, bubble=(2.4, 4.4))
+    s.anchor = (-3.0, -4.2)
     return s
 
 
@@ -133,18 +136,16 @@ def lv89():
 
 
 def lv90():
-    # Mid-chapter: the sleeping house. The guard dog, a window, the owl's tripwire and a
-    # row of bombs between the hand and the gem.
+    # Mid-chapter breather: the gem lies in the middle of the room just over a
+    # mousetrap, the window on the left wall. Up the right, over the post and down
+    # onto the gem: the arm hooks over the post, clear of both.
     s = Scene(90, "night")
-    s.siren_owl((4.4, 5.2), (-4.2, -4.0))
-    s.guard_dog(2.4, -2.2)
-    s.bombs(-4.4, -0.6, 3)
-    s.window(-0.4, 1.6)
-    s.tripwire(2.2, 1.6, scale=[0.6, 1])
-    s.post(0.2, -1.2)
-    s.post(-3.2, 3.0)
-    s.target("gem", 1.6, 4.4)
-    s.anchor = (-1.6, -4.4)
+    s.mousetrap(-0.6, -1.2)
+    s.window(-3.9, 0.6)
+    s.post(1.6, 1.8)
+    s.target("gem", -0.6, 0.2)
+    s.character("dog", -2.8, 3.6, bubble=(-0.5, 4.9))
+    s.anchor = (2.8, -4.2)
     return s
 
 
@@ -221,29 +222,39 @@ def lv95():
 
 
 def lv96():
-    # A saw below, a blade above, each running the middle; posts at opposite ends give
-    # the arm an S round them.
+    # The cup: the gem sits in a cup of three walls just above the hand, open at the
+    # top. A spinning saw stands close by its left side, the glove waits high on the
+    # right: up the lane right of the cup, under the glove's reach, over the rim and
+    # down in, the arm hooked over the rim.
     s = Scene(96, "workshop")
-    s.rail_saw(0.0, -1.8, -2.2, 2.2, speed=1.2)
-    s.blade(0.0, 1.8, -1.6, 1.6, speed=1.0)
-    s.post(3.8, -1.8)
-    s.post(-3.8, 1.8)
-    s.target("gem", 2.4, 4.4)
-    s.anchor = (-3.0, -4.2)
+    s.wall(0.0, -1.8, scale=[0.85, 1])
+    s.wall(-1.3, -0.6, rotation=90, scale=[0.5, 1])
+    s.wall(1.3, -0.6, rotation=90, scale=[0.5, 1])
+    s.saw(-2.7, -0.9)
+    s.glove(4.6, 2.8)
+    s.target("gem", 0.0, -0.9)
+    s.character("bird", -2.8, 3.4, bubble=(-1.2, 4.6))
+    s.anchor = (-3.0, -4.4)
+    s.hint = [(0, -6.0), (2.6, -3.0), (2.6, 0.4), (1.5, 1.1), (0.2, 0.5), (0.0, -0.9)]
     return s
 
 
 def lv97():
-    # A maze of bombs: three rows, each open at the other end.
+    # Three floors of the night, each open at the other end: a row of bombs, the owl's
+    # tripwire, the snow gun's reach. The arm snakes up round the post at each open
+    # end: right, left, right, and over to the gem.
     s = Scene(97, "night")
-    s.bombs(-4.4, -2.4, 6)
-    s.bombs(-1.6, 0.0, 6)
-    s.bombs(-4.4, 2.4, 6)
-    s.post(3.6, -2.4)
-    s.post(-3.0, 0.0)
-    s.post(3.6, 2.4)
-    s.target("gem", -1.2, 4.4)
-    s.anchor = (-3.0, -4.4)
+    s.siren_owl((4.5, 4.9), (-4.0, -4.75))
+    s.bombs(-4.6, -3.2, 6)
+    s.post(3.0, -2.8)
+    s.tripwire(2.05, -0.6, scale=[0.95, 1])
+    s.post(-2.6, -0.6)
+    s.snow_gun(-4.6, 2.8)
+    s.post(3.6, 2.8)
+    s.target("gem", -2.6, 5.4)
+    s.anchor = (3.0, -4.6)
+    s.hint = [(0, -6.0), (4.4, -3.6), (4.0, -1.8), (-1.4, -1.6), (-3.8, -1.0), (-3.4, 0.8), (0.8, 1.2), (4.6, 2.0),
+              (4.4, 3.8), (3.0, 4.4), (-2.6, 5.4)]
     return s
 
 
@@ -263,17 +274,21 @@ def lv98():
     return s
 
 def lv99():
-    # The lamp and the owl's tripwire cross the room; the window sits where they meet.
+    # The lamp, the window and the owl's tripwire watch three sides of the room: in
+    # past the end of the shelf beside the lamp's light, up the narrow way right of
+    # the window, round the high post and back over the tripwire to the cat's key.
     s = Scene(99, "night")
-    s.siren_owl((4.4, 5.2), (4.2, -4.0))
-    s.lamp(-5.0, -1.4)
-    s.wall(3.8, -1.4, scale=[0.5, 1])
-    s.tripwire(-2.0, 2.0)
-    s.window(2.6, 2.0)
-    s.post(2.2, -0.2)
-    s.post(4.4, 3.6)
-    s.target("key", -1.6, 4.4)
-    s.anchor = (-2.6, -4.4)
+    s.siren_owl((4.6, 5.0), (-4.2, -4.4))
+    s.lamp(-5.0, -1.6, rotation=90)
+    s.wall(3.6, -1.6, scale=[0.5, 1])
+    s.tripwire(-2.4, 2.0)
+    s.window(2.0, 2.0)
+    s.post(3.8, 3.6)
+    s.target("key", -1.0, 5.0)
+    s.character("cat", -4.0, 3.2, bubble=(-2.7, 5.1))
+    s.anchor = (-3.0, -4.4)
+    s.hand = (1.6, -6.5)
+    s.hint = [(1.6, -6.0), (2.0, -3.0), (2.0, -0.9), (3.4, 0.4), (3.9, 1.4), (4.8, 3.4), (4.0, 4.5), (-1.0, 5.0)]
     return s
 
 
@@ -298,5 +313,5 @@ def lv100():
 
 # Laid out but not yet won both by the bot and by a player dragging the hint at once,
 # or won by a straight drag: their slots keep the generated levels until they are.
-UNFINISHED = {88, 90, 96, 97, 99}
+UNFINISHED = set()
 LEVELS = {n: globals()[f"lv{n}"] for n in range(81, 101) if n not in UNFINISHED}

@@ -19,6 +19,7 @@
 #include "engine/scenario/scenario_commands.h"
 #include "engine/scenario/script.h"
 #include "game/flow/game_controller.h"
+#include "game/flow/level_numbering.h"
 #include "game/flow/level_tree_check.h"
 #include "game/game_components.h"
 #include "game/hand/hand_components.h"
@@ -303,7 +304,7 @@ Target ProgressionTarget() {
   t.seeds.push_back(list);
   t.read = [](const std::string& text) {
     try {
-      (void)GameController::ParseProgression(text, "progression.txt");
+      (void)ProgressionList(text, "progression.txt");
       return true;
     } catch (const std::runtime_error&) {
       // The list reader reports a bad list as an error with its line; the game logs it.

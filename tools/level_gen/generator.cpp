@@ -19,8 +19,8 @@ using nlohmann::json;
 
 namespace {
 
-constexpr float kHandY = -6.5f;       // where the hand rests, as in every hand-made level
-constexpr float kHalfWidth = 5.4f;    // the camera shows 10.8 x 19.2 world units
+// Where the hand rests, as in every hand-made level (the camera shows 10.8 x 19.2 world units).
+constexpr float kHandY = -6.5f;
 
 const std::array<const char*, static_cast<size_t>(Mechanic::Count)> kMechanicNames = {
     "wall", "post_spikes", "post_flame", "post_saw", "puffer", "rail_saw",
@@ -236,8 +236,7 @@ void PostBand(Build& b, Dice& d, float y, Mechanic m, float diff, bool ease) {
                                             {{"type", "TrapGameEffect"}, {"trap", "TRAPSCALE"},
                                              {"ScaleToTrap", R2(ease ? 1.1f : 1.15f + 0.25f * diff)},
                                              {"speed", R2(2.2f - diff)}}})));
-      b.children.back()["tag"] = "Player";
-      b.children.back()["layer"] = 9;
+      MarkAsTrap(b.children.back());
       break;
     }
   }
@@ -257,8 +256,7 @@ void RailBand(Build& b, Dice& d, float y, float diff, bool ease) {
   json rail = Obj("Rail", {mid, 0}, json::array({Sprite("Sprites/Objects/rail", 0)}));
   rail["scale"] = json::array({R2(len / 2.6f), 1});
   json blade = Obj("Blade", {a, 0}, json::array({Sprite("Sprites/Objects/saw", 2), {{"type", "CircleCollider"}, {"radius", 0.8}}}));
-  blade["tag"] = "Player";
-  blade["layer"] = 9;
+  MarkAsTrap(blade);
   json saw = Obj(b.Name("Saw"), {0, y},
                  json::array({{{"type", "MoveTrap"}, {"pos1", "./Pos1"}, {"pos2", "./Pos2"}, {"trapMove", "./Blade"},
                                {"contacRotate", true}, {"speed", R2(speed)}, {"timeDelay", R2(d.Range(0.3f, 0.7f))}}}));
@@ -309,8 +307,7 @@ void LaserBand(Build& b, Dice& d, float y, float, bool) {
   float s = d.Sign();
   json laser = Obj("Laser", {0, y}, json::array({{{"type", "BoxCollider"}, {"size", {9.2, 0.26, 1}}, {"isTrigger", true}}}));
   laser["name"] = b.Name("Laser");
-  laser["tag"] = "Player";
-  laser["layer"] = 9;
+  MarkAsTrap(laser);
   laser["active"] = true;
   json glow = Obj("Glow", {0, 0}, json::array({Sprite("Sprites/Levels/laser_beam", 1)}));
   glow["scale"] = json::array({2.3, 1});
@@ -471,80 +468,188 @@ bool ParseMechanic(const std::string& name, Mechanic& out) {
   return false;
 }
 
-GenLevel Generate(const GenParams& p) {
-  // The easier variant rolls the same dice as the level it eases.
-  Dice d(p.seed * 0x9E3779B97F4A7C15ull + 17);
-  const float diff = Clamp(p.difficulty, 0, 1);
+namespace {
+
+// ---------------------------------------------------------------- planning
+
+// The dice of a seed: the seed spread over the generator's whole state (by the
+// 64-bit golden ratio) so that neighbouring seeds roll unrelated levels. The
+// easier variant rolls the same dice as the level it eases.
+constexpr uint64_t kSeedSpread = 0x9E3779B97F4A7C15ull;
+constexpr uint64_t kSeedOffset = 17;
+
+// How many bands a level of a difficulty stacks: one below kTwoBandsFrom, three from kThreeBandsFrom.
+constexpr float kTwoBandsFrom = 0.3f;
+constexpr float kThreeBandsFrom = 0.68f;
+// When the pool holds the collector, a level above this difficulty makes its
+// prize a basket at this chance.
+constexpr float kCollectorFrom = 0.35f;
+constexpr float kCollectorChance = 0.22f;
+// How often a band that repeats the one below it is drawn again.
+constexpr int kRepeatRedraws = 4;
+
+// What goes in the level: its dressing, its character, its prize and its
+// obstacles (a recipe, or a stack of bands of these mechanics).
+struct LevelPlan {
+  const Kit* kit = nullptr;
+  const Character* hero = nullptr;
+  const TargetKind* prize = nullptr;
+  const Recipe* recipe = nullptr;
+  std::vector<Mechanic> bands;  // bottom to top; empty for a recipe level
+  bool collector = false;       // the prize is a basket that sweeps up pickups on the way back
+  float difficulty = 0;
+  bool ease = false;            // the gentle side of each mechanic
+};
+
+LevelPlan PlanLevel(const GenParams& p, Dice& d) {
+  LevelPlan plan;
+  plan.difficulty = Clamp(p.difficulty, 0, 1);
   // A first meeting plays the gentle side of its mechanic, as an easier variant does.
-  const bool ease = p.ease || p.introduce;
-  GenLevel out;
-  const Kit& kit = Kits()[static_cast<size_t>(d.Int(0, static_cast<int>(Kits().size()) - 1))];
-  out.kit = kit.name;
-  const Character& hero = d.Pick(Characters());
-  const TargetKind& tk = d.Pick(Targets());
-
-  Build b;
-  bool collector = false;
-  float handX = 0;
-  const Recipe* recipe = p.recipe.empty() ? nullptr : FindRecipe(p.recipe);
-  std::vector<glm::vec2> pickups;
-  bool laserAlarm = false;
-  if (recipe) {
-    RecipeLayout lay = LayRecipe(*recipe, p.seed, diff, p.ease);
-    b.children = std::move(lay.children);
-    b.target = lay.target;
-    handX = lay.handX;
-    pickups = lay.pickups;
-    collector = !pickups.empty();
-    laserAlarm = lay.laserAlarm;
-    out.kinds = lay.kinds;
-    out.recipe = recipe->name;
+  plan.ease = p.ease || p.introduce;
+  plan.kit = &Kits()[static_cast<size_t>(d.Int(0, static_cast<int>(Kits().size()) - 1))];
+  plan.hero = &d.Pick(Characters());
+  plan.prize = &d.Pick(Targets());
+  plan.recipe = p.recipe.empty() ? nullptr : FindRecipe(p.recipe);
+  if (plan.recipe) return plan;  // the recipe lays out its obstacles, and a basket where it has pickups
+  const float diff = plan.difficulty;
+  int bands = diff < kTwoBandsFrom ? 1 : diff < kThreeBandsFrom ? 2 : 3;
+  std::vector<Mechanic> pool;
+  if (!p.only.empty()) {
+    pool = p.only;
   } else {
-    // How many bands, and which mechanics.
-    int bands = diff < 0.3f ? 1 : diff < 0.68f ? 2 : 3;
-    std::vector<Mechanic> pool;
-    if (!p.only.empty()) {
-      pool = p.only;
-    } else {
-      for (int i = 0; i < static_cast<int>(Mechanic::Count); ++i)
-        if (static_cast<Mechanic>(i) != Mechanic::Collector) pool.push_back(static_cast<Mechanic>(i));
-    }
-    collector = std::find(pool.begin(), pool.end(), Mechanic::Collector) != pool.end();
-    const Mechanic first = pool.front();
-    pool.erase(std::remove(pool.begin(), pool.end(), Mechanic::Collector), pool.end());
-    if (p.introduce) {
-      bands = 1;
-      collector = first == Mechanic::Collector;
-      pool = {collector ? Mechanic::PostSpikes : first};
-    } else if (collector) {
-      collector = diff > 0.35f && d.Chance(0.22f);
-    }
-    if (pool.empty()) pool = {Mechanic::PostSpikes};
-    std::vector<Mechanic> plan;
-    for (int i = 0; i < bands; ++i) {
-      Mechanic m = d.Pick(pool);
-      // Two gates or two lasers in one scene read as a copy: vary the stack.
-      for (int tries = 0; tries < 4 && !plan.empty() && m == plan.back() && pool.size() > 1; ++tries) m = d.Pick(pool);
-      plan.push_back(m);
-    }
-    // A basket needs a bent arm to sweep its pickups: a post band first.
-    if (collector && std::none_of(plan.begin(), plan.end(), IsPost)) plan.front() = Mechanic::PostSpikes;
-    if (ease && plan.size() > 1) plan.pop_back();  // one obstacle fewer
-    bands = static_cast<int>(plan.size());
-
-    handX = d.Chance(0.35f) ? d.Range(-1.6f, 1.6f) : 0.0f;
-    b.arm.push_back({handX, kHandY});
-    b.target = {d.Range(-2.6f, 2.6f), d.Range(3.5f, 4.4f)};
-    if (bands == 3) b.target.y = std::max(b.target.y, 4.0f);
-
-    static const std::vector<std::vector<float>> kBandY = {{-0.8f}, {-2.8f, 1.1f}, {-3.7f, -1.0f, 1.8f}};
-    const std::vector<float>& ys = kBandY[static_cast<size_t>(bands - 1)];
-    for (int i = 0; i < bands; ++i) AddBand(b, d, plan[static_cast<size_t>(i)], ys[static_cast<size_t>(i)] + d.Range(-0.25f, 0.25f), diff, ease);
-    out.mechanics = b.used;
+    for (int i = 0; i < static_cast<int>(Mechanic::Count); ++i)
+      if (static_cast<Mechanic>(i) != Mechanic::Collector) pool.push_back(static_cast<Mechanic>(i));
   }
+  bool collector = std::find(pool.begin(), pool.end(), Mechanic::Collector) != pool.end();
+  const Mechanic first = pool.front();
+  pool.erase(std::remove(pool.begin(), pool.end(), Mechanic::Collector), pool.end());
+  if (p.introduce) {
+    bands = 1;
+    collector = first == Mechanic::Collector;
+    pool = {collector ? Mechanic::PostSpikes : first};
+  } else if (collector) {
+    collector = diff > kCollectorFrom && d.Chance(kCollectorChance);
+  }
+  if (pool.empty()) pool = {Mechanic::PostSpikes};
+  std::vector<Mechanic>& stack = plan.bands;
+  for (int i = 0; i < bands; ++i) {
+    Mechanic m = d.Pick(pool);
+    // Two gates or two lasers in one scene read as a copy: vary the stack.
+    for (int tries = 0; tries < kRepeatRedraws && !stack.empty() && m == stack.back() && pool.size() > 1; ++tries)
+      m = d.Pick(pool);
+    stack.push_back(m);
+  }
+  // A basket needs a bent arm to sweep its pickups: a post band first.
+  if (collector && std::none_of(stack.begin(), stack.end(), IsPost)) stack.front() = Mechanic::PostSpikes;
+  if (plan.ease && stack.size() > 1) stack.pop_back();  // one obstacle fewer
+  plan.collector = collector;
+  return plan;
+}
 
-  // ---- the level file, child by child in the order the hand-made levels use
-  json level = {{"name", p.name}};
+// ---------------------------------------------------------------- layout
+
+// A band level's hand stands off the middle at this chance, by up to this much.
+constexpr float kHandAsideChance = 0.35f;
+constexpr float kHandAsideMax = 1.6f;
+// Its target: across the middle, near the top; higher over three bands.
+constexpr float kTargetHalfSpan = 2.6f;
+constexpr float kTargetLowest = 3.5f, kTargetHighest = 4.4f, kTargetLowestOverThreeBands = 4.0f;
+// The heights of one, two and three bands, each moved up or down by up to kBandJitter.
+const std::vector<std::vector<float>> kBandHeights = {{-0.8f}, {-2.8f, 1.1f}, {-3.7f, -1.0f, 1.8f}};
+constexpr float kBandJitter = 0.25f;
+// The target stands on a table at this chance, the table's picture this far below it.
+constexpr float kTableChance = 0.3f;
+constexpr float kTableBelowTarget = 0.65f;
+// A recipe level's dressing gadgets: a fan and a glow behind the prize at these chances.
+constexpr float kFanChance = 0.3f;
+constexpr float kGlowChance = 0.25f;
+
+// Where everything stands: the obstacles (objects in the level file's shape)
+// and the designer's arm, the hand and the target, and the dressing.
+struct LevelLayout {
+  Build build;
+  float handX = 0;
+  std::vector<glm::vec2> pickups;  // the basket's pickups; empty without a basket
+  bool laserAlarm = false;         // a recipe's laser gadget: the siren and the owl keep watch
+  std::vector<std::string> kinds;  // what a recipe level shows
+  const std::vector<Prop>* props = nullptr;
+  bool table = false;
+  float side = 1;                  // the character's side: away from the target
+  glm::vec2 heroAt{0.0f}, bubbleAt{0.0f};
+  // A recipe level's dressing.
+  float owlY = 0;
+  bool fan = false, glow = false;
+  glm::vec2 anchorAt{0.0f};
+};
+
+// Lays out the obstacles: the recipe's, or the planned bands stacked between hand and target.
+void LayOutObstacles(const LevelPlan& plan, uint64_t seed, bool variant, Dice& d, LevelLayout& lay) {
+  Build& b = lay.build;
+  if (plan.recipe) {
+    RecipeLayout r = LayRecipe(*plan.recipe, seed, plan.difficulty, variant);
+    b.children = std::move(r.children);
+    b.target = r.target;
+    lay.handX = r.handX;
+    lay.pickups = r.pickups;
+    lay.laserAlarm = r.laserAlarm;
+    lay.kinds = r.kinds;
+    return;
+  }
+  lay.handX = d.Chance(kHandAsideChance) ? d.Range(-kHandAsideMax, kHandAsideMax) : 0.0f;
+  b.arm.push_back({lay.handX, kHandY});
+  b.target = {d.Range(-kTargetHalfSpan, kTargetHalfSpan), d.Range(kTargetLowest, kTargetHighest)};
+  const size_t bands = plan.bands.size();
+  if (bands == 3) b.target.y = std::max(b.target.y, kTargetLowestOverThreeBands);
+  const std::vector<float>& ys = kBandHeights[bands - 1];
+  for (size_t i = 0; i < bands; ++i)
+    AddBand(b, d, plan.bands[i], ys[i] + d.Range(-kBandJitter, kBandJitter), plan.difficulty, plan.ease);
+  if (plan.collector) {
+    // The basket's pickups where the designer's arm runs: before and after its first bend.
+    glm::vec2 bend = b.arm.size() > 1 ? b.arm[1] : b.arm[0];
+    lay.pickups = {glm::mix(b.arm[0], bend, 0.55f), glm::mix(bend, b.target, 0.5f)};
+  }
+}
+
+// Places the dressing round the laid-out obstacles: the props, the table, the
+// character and its wish bubble, and a recipe level's gadgets.
+void LayOutDressing(const LevelPlan& plan, Dice& d, LevelLayout& lay) {
+  const Kit& kit = *plan.kit;
+  lay.props = &kit.propSets[static_cast<size_t>(d.Int(0, static_cast<int>(kit.propSets.size()) - 1))];
+  // The target, on a table now and then; never where the table would cover a
+  // door's housing, which the door slides up into above its wall.
+  const glm::vec2 tpos = lay.build.target;
+  lay.table = d.Chance(kTableChance) && TableClearsDoors(lay.build.children, tpos + glm::vec2(0, -kTableBelowTarget));
+  // The character watches from the side away from the target, up top; its
+  // wish bubble floats over it, below the HUD's bonus bar and corner buttons.
+  float side = tpos.x > 0.8f ? -1.0f : tpos.x < -0.8f ? 1.0f : d.Sign();
+  const std::string& hero = plan.hero->name;
+  glm::vec2 heroAt{side * 3.5f, d.Range(4.3f, 5.0f)};
+  if (hero == "Bird") heroAt.y += 0.6f;
+  glm::vec2 bubbleAt{heroAt.x - side * 1.3f, heroAt.y + (hero == "Dog" ? 2.6f : 2.0f)};
+  if (plan.recipe) {
+    heroAt = {side * 3.75f, d.Range(3.4f, 3.8f)};
+    // Clear of the bonus bar, and of the daily reward button on the right.
+    bubbleAt = {side * 3.3f, 5.4f};
+  }
+  lay.side = side;
+  lay.heroAt = heroAt;
+  lay.bubbleAt = bubbleAt;
+  if (!plan.recipe) return;
+  if (lay.laserAlarm) lay.owlY = d.Range(-4.8f, -4.2f);
+  else lay.fan = d.Chance(kFanChance);
+  lay.glow = d.Chance(kGlowChance);
+  lay.anchorAt = {d.Sign() * d.Range(2.4f, 3.4f), d.Range(-4.2f, -2.6f)};
+}
+
+// ---------------------------------------------------------------- writing
+
+// The level file, child by child in the order the hand-made levels use. Rolls no dice.
+json WriteLevel(const LevelPlan& plan, LevelLayout& lay, const std::string& name) {
+  const Kit& kit = *plan.kit;
+  const Character& hero = *plan.hero;
+  const TargetKind& tk = *plan.prize;
+  const Recipe* recipe = plan.recipe;
+  json level = {{"name", name}};
   json children = json::array();
   json backdrop = Obj("Backdrop", {0, 0}, json::array({Sprite(kit.backdrop, 0, "Background"), {{"type", "ScaleScreen"}}}));
   children.push_back(backdrop);
@@ -553,31 +658,21 @@ GenLevel Generate(const GenParams& p) {
                                                   {{"type", "LevelSound"}, {"audioSource", "/Sound"}, {"sfxWin", "Audio/Sfx/win"},
                                                    {"sfxFail", "Audio/Sfx/lose"}, {"sfxFail2", "Audio/Sfx/lose2"}}})}});
   int propIndex = 0;
-  for (const Prop& pr : kit.propSets[static_cast<size_t>(d.Int(0, static_cast<int>(kit.propSets.size()) - 1))]) {
+  for (const Prop& pr : *lay.props) {
     // The shelves along the top edge would stand behind the "LEVEL n" title.
     if (recipe && pr.at.y > 6.0f) continue;
     json o = Obj("Prop" + std::to_string(++propIndex), pr.at, json::array({Sprite("Sprites/Levels/" + pr.sprite, 0)}));
     o["scale"] = R2(pr.scale);
     children.push_back(o);
   }
-  for (json& c : b.children) children.push_back(std::move(c));
+  for (json& c : lay.build.children) children.push_back(std::move(c));
 
-  // The target, on a table now and then; never where the table would cover a
-  // door's housing, which the door slides up into above its wall.
-  glm::vec2 tpos = b.target;
-  const glm::vec2 tableAt = tpos + glm::vec2(0, -0.65f);
-  if (d.Chance(0.3f) && TableClearsDoors(children, tableAt))
-    children.push_back(Obj("Table", tableAt, json::array({Sprite("Sprites/Levels/table", 0)})));
+  const glm::vec2 tpos = lay.build.target;
+  if (lay.table) children.push_back(Obj("Table", tpos + glm::vec2(0, -kTableBelowTarget), json::array({Sprite("Sprites/Levels/table", 0)})));
   std::string icon = tk.sprite;
-  if (collector) {
-    // Pickups where the recipe puts them, or where the designer's arm runs:
-    // before and after its first bend.
-    if (pickups.empty()) {
-      glm::vec2 bend = b.arm.size() > 1 ? b.arm[1] : b.arm[0];
-      pickups = {glm::mix(b.arm[0], bend, 0.55f), glm::mix(bend, tpos, 0.5f)};
-    }
+  if (!lay.pickups.empty()) {
     json cherries = {{"name", "Cherries"}, {"children", json::array()}};
-    for (glm::vec2 at : pickups)
+    for (glm::vec2 at : lay.pickups)
       cherries["children"].push_back(Obj("target", at,
                                          json::array({Sprite("Sprites/Levels/cherry", 1, "Foreground"),
                                                       {{"type", "SphereCollider"}, {"radius", 0.4}, {"isTrigger", true}}})));
@@ -587,7 +682,6 @@ GenLevel Generate(const GenParams& p) {
                                         {{"type", "SphereCollider"}, {"isTrigger", true}, {"radius", 0.6}},
                                         {{"type", "TargetEffect"}, {"target", "TARGET47"}, {"nbtargetWin", 2}, {"Hand", "/HandRig/Hand"}}})));
     icon = "Sprites/Levels/cherry";
-    if (!recipe) out.mechanics.push_back(Mechanic::Collector);
   } else if (!tk.prefab.empty() && tk.effect.empty()) {
     children.push_back({{"prefab", "Prefabs/Objects/" + tk.prefab}, {"position", Pos(tpos)}});
   } else {
@@ -601,19 +695,9 @@ GenLevel Generate(const GenParams& p) {
     children.push_back(t);
   }
 
-  // The character watches from the side away from the target, up top; its
-  // wish bubble floats over it, below the HUD's bonus bar and corner buttons.
-  float side = tpos.x > 0.8f ? -1.0f : tpos.x < -0.8f ? 1.0f : d.Sign();
-  glm::vec2 heroAt{side * 3.5f, d.Range(4.3f, 5.0f)};
-  if (hero.name == "Bird") heroAt.y += 0.6f;
-  glm::vec2 bubbleAt{heroAt.x - side * 1.3f, heroAt.y + (hero.name == "Dog" ? 2.6f : 2.0f)};
-  if (recipe) {
-    heroAt = {side * 3.75f, d.Range(3.4f, 3.8f)};
-    // Clear of the bonus bar, and of the daily reward button on the right.
-    bubbleAt = {side * 3.3f, 5.4f};
-  }
-  children.push_back(Rig(hero, heroAt, side > 0 ? -1.0f : 1.0f));
-  json bubble = Obj("Bubble", bubbleAt, json::array({Sprite("Sprites/Levels/bubble", 6)}));
+  const float side = lay.side;
+  children.push_back(Rig(hero, lay.heroAt, side > 0 ? -1.0f : 1.0f));
+  json bubble = Obj("Bubble", lay.bubbleAt, json::array({Sprite("Sprites/Levels/bubble", 6)}));
   json iconObj = Obj("Icon", {0, 0.12f}, json::array({Sprite(icon, 7)}));
   iconObj["scale"] = 0.55;
   bubble["children"] = json::array({iconObj});
@@ -623,34 +707,35 @@ GenLevel Generate(const GenParams& p) {
     // Dressing gadgets: a glow behind the prize now and then, a fan in a free
     // corner, the siren and the owl that keep watch over laser gates, and the
     // anchor spot where the rewarded anchor would go.
-    if (laserAlarm) {
+    if (lay.laserAlarm) {
       children.push_back(Gadget("Siren", "Siren", {-side * 4.4f, 6.2f}));
-      children.push_back(Gadget("Owl", "Owl", {-side * 4.2f, d.Range(-4.8f, -4.2f)}));
+      children.push_back(Gadget("Owl", "Owl", {-side * 4.2f, lay.owlY}));
       children.push_back({{"name", "Alarm"}, {"active", false},
                           {"components", json::array({{{"type", "SetAnimationLv68"}, {"Chay", {"/Owl"}}, {"nameAnim", {"alarm"}}}})}});
       for (json& c : children)
         if (c.value("prefab", "") == "Prefabs/Gadgets/Laser") c["overrides"] = {{"Beam", {{"Lazelv13", {{"DenBao", "/Siren"}}}}}};
-    } else if (d.Chance(0.3f)) {
+    } else if (lay.fan) {
       // Top left when the character is on the right, under the daily reward button's corner otherwise.
       children.push_back(Gadget("Fan", "Fan", side > 0 ? glm::vec2(-4.4f, 6.1f) : glm::vec2(4.4f, -4.4f)));
     }
-    if (d.Chance(0.25f)) children.push_back(Gadget("Glow", "Glow", tpos));
-    children.push_back(Gadget("AnchorPointTarget", "AnchorSpot", {d.Sign() * d.Range(2.4f, 3.4f), d.Range(-4.2f, -2.6f)}));
+    if (lay.glow) children.push_back(Gadget("Glow", "Glow", tpos));
+    children.push_back(Gadget("AnchorPointTarget", "AnchorSpot", lay.anchorAt));
+    // The recipe's name, for the tools (an empty object the game leaves asleep).
+    children.push_back({{"name", std::string(kRecipeMarker) + recipe->name}, {"active", false}});
   }
-  // The recipe's name, for the tools (an empty object the game leaves asleep).
-  if (recipe) children.push_back({{"name", std::string(kRecipeMarker) + recipe->name}, {"active", false}});
-  children.push_back({{"prefab", "Prefabs/Hand/Hand"}, {"name", "HandRig"}, {"position", Pos(handX, kHandY)},
+  children.push_back({{"prefab", "Prefabs/Hand/Hand"}, {"name", "HandRig"}, {"position", Pos(lay.handX, kHandY)},
                       {"overrides", {{"Hand", {{"DragHand", {{"Lvme", "/"}, {"target", "/target"}}}}}}}});
   json cheer = Obj("Cheer", {0, 5.6f}, json::array({Sprite("Sprites/Levels/confetti", 8, "Effects")}));
   cheer["components"][0]["color"] = "#FFFFFF00";
   children.push_back(cheer);
-  json oops = Obj("Oops", {heroAt.x, heroAt.y + 2.0f}, json::array({Sprite("Sprites/Levels/oops", 8, "Effects")}));
+  json oops = Obj("Oops", {lay.heroAt.x, lay.heroAt.y + 2.0f}, json::array({Sprite("Sprites/Levels/oops", 8, "Effects")}));
   oops["components"][0]["color"] = "#FFFFFF00";
   children.push_back(oops);
+  // The placeholder hint path, straight from above the hand to the target, until the solver writes its route.
   json hint = {{"name", "Hint"}, {"active", false},
                {"components", json::array({{{"type", "LineRenderer"}, {"startColor", "#4FA3E0"}, {"endColor", "#4FA3E0"}},
                                            {{"type", "handHint"}, {"CheckHint", true}}})},
-               {"children", json::array({Obj("P0", {handX, kHandY + 0.5f}), Obj("P1", tpos)})}};
+               {"children", json::array({Obj("P0", {lay.handX, kHandY + 0.5f}), Obj("P1", tpos)})}};
   children.push_back(hint);
 
   json content = {{"type", "LevelContent"}, {"ObjHint", "/Hint"}, {"nv1", "/" + hero.name},
@@ -658,8 +743,28 @@ GenLevel Generate(const GenParams& p) {
                   {"ShowWin", {"/Cheer"}}, {"ShowOver", {"/Oops"}}, {"off", {"/Bubble", "/Bubble/Icon"}}};
   level["components"] = json::array({content});
   level["children"] = std::move(children);
-  out.doc = std::move(level);
-  (void)kHalfWidth;
+  return level;
+}
+
+}  // namespace
+
+GenLevel Generate(const GenParams& p) {
+  Dice d(p.seed * kSeedSpread + kSeedOffset);
+  const LevelPlan plan = PlanLevel(p, d);
+  LevelLayout lay;
+  LayOutObstacles(plan, p.seed, p.ease, d, lay);
+  LayOutDressing(plan, d, lay);
+
+  GenLevel out;
+  out.kit = plan.kit->name;
+  if (plan.recipe) {
+    out.recipe = plan.recipe->name;
+    out.kinds = lay.kinds;
+  } else {
+    out.mechanics = lay.build.used;
+    if (plan.collector) out.mechanics.push_back(Mechanic::Collector);
+  }
+  out.doc = WriteLevel(plan, lay, p.name);
   return out;
 }
 

@@ -66,6 +66,8 @@ struct GenLevel {
   std::string recipe;               // the recipe it was laid out from
 };
 
+// Plans the level (its dressing, prize and obstacles), lays it out (where each
+// thing stands) and writes the level file; the same parameters give the same file.
 GenLevel Generate(const GenParams& p);
 
 // Replaces the level's hint path (its "Hint" child's points; a hold becomes a

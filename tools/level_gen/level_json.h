@@ -2,6 +2,8 @@
 // Small builders for the level file's JSON, shared by the generator and the
 // recipes: positions rounded to hundredths as the hand-made files are written.
 
+#include "game/level_objects/level_layers.h"
+
 #include <nlohmann/json.hpp>
 #include <glm/vec2.hpp>
 
@@ -24,6 +26,13 @@ inline nlohmann::json Obj(const std::string& name, glm::vec2 at, nlohmann::json 
   nlohmann::json o = {{"name", name}, {"position", Pos(at)}};
   if (!components.empty()) o["components"] = std::move(components);
   return o;
+}
+
+// Makes `o` a losing object: the tag the hand loses on touching ("Player") and
+// the trap layer, which the hand's way back along its arm is checked against.
+inline void MarkAsTrap(nlohmann::json& o) {
+  o["tag"] = "Player";
+  o["layer"] = kTrapLayer;
 }
 
 // An instance of "Prefabs/Objects/<prefab>".

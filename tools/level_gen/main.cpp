@@ -558,8 +558,8 @@ int main(int argc, char** argv) {
             if (m.variant.empty() && !m.recipe.empty() && m.resource >= kFirstRecipeLevel) made[m.resource] = m.recipe;
           for (const auto& [res, rec] : made)
             if (res != sl.resource) uses[rec]++;
-          const std::string before = made.count(LegacyResource(sl.level - 1)) ? made[LegacyResource(sl.level - 1)] : "";
-          const std::string after = made.count(LegacyResource(sl.level + 1)) ? made[LegacyResource(sl.level + 1)] : "";
+          const std::string before = made.count(LegacyResourceNumber(sl.level - 1)) ? made[LegacyResourceNumber(sl.level - 1)] : "";
+          const std::string after = made.count(LegacyResourceNumber(sl.level + 1)) ? made[LegacyResourceNumber(sl.level + 1)] : "";
           std::vector<std::pair<float, std::string>> ranked;
           for (const Recipe& r : Recipes()) {
             if (r.firstLevel > sl.level || r.name == before || r.name == after || uses[r.name] >= 19) continue;
@@ -737,7 +737,7 @@ int main(int argc, char** argv) {
       // The old variants of recipe levels are made again or go.
       for (int level = kFirstRecipeLevel; level <= kSeriesLength; ++level) {
         std::error_code ec;
-        fs::remove(fmt::format("{}/BalancedLevels/lv{}.json", dir, LegacyResource(level)), ec);
+        fs::remove(fmt::format("{}/BalancedLevels/lv{}.json", dir, LegacyResourceNumber(level)), ec);
       }
       std::ofstream out(chapterBalancedCsv, std::ios::app);
       std::vector<int> chosen;
@@ -783,9 +783,9 @@ int main(int argc, char** argv) {
       };
       std::vector<Spike> spikes;
       // Harder than the levels around it, in the list's order or in the old
-      // numbering's (level id plays resource id, or id + 19 above 400).
+      // numbering's (LegacyResourceNumber).
       std::vector<int> legacy;
-      for (int id = 1; id <= kSeriesLength; ++id) legacy.push_back(id <= 400 ? id : id + 19);
+      for (int id = 1; id <= kSeriesLength; ++id) legacy.push_back(LegacyResourceNumber(id));
       std::map<int, Spike> worst;
       for (const std::vector<int>* seq : {&progression, &legacy}) {
         for (size_t i = kFirstGenerated - 1; i < seq->size(); ++i) {

@@ -106,7 +106,7 @@ std::vector<RecipeSlot> PlanRecipeSlots(int firstLevel, int lastLevel) {
   for (int level = firstLevel; level <= lastLevel; ++level) {
     RecipeSlot slot;
     slot.level = level;
-    slot.resource = LegacyResource(level);
+    slot.resource = LegacyResourceNumber(level);
     slot.difficulty = ChapterCurve(level);
     const int q = (level - 1) % kChapterLength;
     const float want = 1.0f + 4.0f * slot.difficulty;
@@ -260,12 +260,12 @@ std::vector<int> ChapterProgression(const std::vector<Measured>& rows) {
   for (const Measured& m : rows)
     if (m.variant.empty()) by[m.resource] = &m;
   std::vector<int> order;
-  for (int level = 1; level < kFirstRecipeLevel; ++level) order.push_back(LegacyResource(level));
+  for (int level = 1; level < kFirstRecipeLevel; ++level) order.push_back(LegacyResourceNumber(level));
   auto recipeOf = [&](int res) { return by.count(res) ? by[res]->recipe : std::string(); };
   // Recipe levels and band levels were measured on different scales: each is
   // ranked among its own kind, and the rank (0..1) orders the series.
   std::vector<int> all;
-  for (int level = kFirstRecipeLevel; level <= kSeriesLength; ++level) all.push_back(LegacyResource(level));
+  for (int level = kFirstRecipeLevel; level <= kSeriesLength; ++level) all.push_back(LegacyResourceNumber(level));
   std::map<int, float> rank;
   for (bool recipes : {true, false}) {
     std::vector<int> group;

@@ -4,6 +4,7 @@
 // then; whether it is the first meeting with one), the table of measured
 // levels (tools/level_gen/measured.csv), and the play order built from it.
 
+#include "game/flow/level_numbering.h"
 #include "tools/level_gen/generator.h"
 
 #include <string>
@@ -12,8 +13,9 @@
 namespace yoink::levelgen {
 
 constexpr int kFirstGenerated = 41;   // lv1 .. lv40 are made by hand
-constexpr int kLastResource = 799;    // 780 levels, numbered up to 780 + 19
-constexpr int kSeriesLength = 780;
+// The series is the game's levels (game/flow/level_numbering.h), their
+// resources numbered up to kLastResource.
+constexpr int kSeriesLength = kLevelCount;
 
 // The mechanics a slot may draw on grew over time: a level is made again (its
 // easier variant, from its seed) with the pool of the series it was made in.
@@ -39,8 +41,6 @@ constexpr int kFirstRecipeLevel = 101;
 constexpr int kChapterLength = 20;
 float ChapterCurve(int level);       // the planned difficulty, 0..1
 bool PlannedBreather(int level);     // a chapter's first level or its middle one
-// The resource number the old numbering plays for a level (the files are written there).
-inline int LegacyResource(int level) { return level <= 400 ? level : level + 19; }
 
 struct RecipeSlot {
   int level = 0;

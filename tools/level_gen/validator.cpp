@@ -4,7 +4,7 @@
 #include "engine/resources/resources.h"
 #include "engine/scenario/game_host.h"
 #include "game/bot/bot.h"
-#include "game/flow/game_controller.h"
+#include "game/flow/level_numbering.h"
 #include "game/flow/level_tree_check.h"
 #include "game/game_components.h"
 #include "game/hand/hand_components.h"
@@ -35,7 +35,7 @@ using nlohmann::json;
 
 namespace {
 
-constexpr int kTotalLevels = 780;
+constexpr int kTotalLevels = kLevelCount;
 
 
 // Loads a resource into a bare scene: a content error comes back as its message.
@@ -73,20 +73,16 @@ bool VariantOf(const std::string& a, const std::string& b) {
 }  // namespace
 
 std::vector<int> ParseProgression(const std::string& text, const std::string& file, std::vector<std::string>& errors) {
-  // The game's own reading of the list (which then plays it again from its 21st line).
+  // The game's own reading of the list, as written (the game then plays it again from its 21st line).
   std::vector<int> list;
   try {
-    list = GameController::ParseProgression(text, file);
+    list = ProgressionLines(text, file);
   } catch (const std::exception& e) {
     errors.push_back(e.what());
     return {};
   }
-  size_t lines = 0;
-  for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2)) ++lines;
-  if (!text.empty() && text.size() >= 2 && text.substr(text.size() - 2) != "\r\n") ++lines;
   if (text.find('\n') != std::string::npos && text.find("\r\n") == std::string::npos)
     errors.push_back(file + ": lines end in LF alone; the list needs CR LF");
-  if (list.size() > lines) list.resize(lines);
   return list;
 }
 
@@ -146,22 +142,20 @@ std::vector<Reachable> ReachablePaths(const Numbering& n) {
     if (balanced.count(number)) reach(fmt::format("BalancedLevels/lv{}", number), level, true);
   };
   for (int id = 1; id <= kTotalLevels; ++id) {
-    resource(id <= 400 ? id : id + 19, id);  // balancing versions before 2
-    if (static_cast<size_t>(id) <= n.progression.size()) resource(n.progression[static_cast<size_t>(id - 1)], id);
+    resource(LegacyResourceNumber(id), id);  // balancing versions before 2
+    if (ListHasLevel(n.progression, id)) resource(n.progression[static_cast<size_t>(id - 1)], id);
   }
   // The bonus levels played between the regular ones, and the flame level.
-  reach("BonusLevels/Flame/lv1", 14, false);
-  for (int m = 1; m <= 3; ++m) reach(fmt::format("BonusLevels/Maze/lv{}", m), 8, false);
-  for (int d = 1; d <= 6; ++d) reach(fmt::format("BonusLevels/WrapDots/lv{}", d), 8, false);
+  reach(std::string(kFlameLevelPath), kFlameLevelResource, false);
+  for (int m = 1; m <= kMazeBonusLevels; ++m) reach(BonusLevelPath(BonusKind::Maze, m), kFirstBonusSlot, false);
+  for (int d = 1; d <= kWrapDotsBonusLevels; ++d) reach(BonusLevelPath(BonusKind::WrapDots, d), kFirstBonusSlot, false);
   std::vector<Reachable> out;
   for (auto& [path, r] : by) out.push_back(r);
   return out;
 }
 
 int PlayedResource(const Numbering& n, int id) {
-  if (n.balancingVersion >= 2 && id >= 1 && static_cast<size_t>(id) <= n.progression.size())
-    return n.progression[static_cast<size_t>(id - 1)];
-  return id <= 400 ? id : id + 19;
+  return PlayedResourceNumber(n.balancingVersion, n.progression, id);
 }
 
 namespace {

@@ -12,6 +12,7 @@
 #include "tools/level_gen/solver.h"
 #include "tools/level_gen/validator.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -109,15 +110,18 @@ TEST(Content, ReachablePathsFollowBothNumberingsAndTheRebalancedList) {
   EXPECT_EQ(by.count("BonusLevels/WrapDots/lv6"), 1u);
 }
 
-// Each mechanic's first level, as the generator makes it, is won by the solver
-// and lost by the straight drag; the solver's route, written back as the hint
-// path, plays the same.
-TEST(LevelTools, EachMechanicsFirstLevelIsSolvedAndNotWonStraight) {
+// For each mechanic, some seed of the first twelve makes a first level that the
+// solver wins and the straight drag loses (make likewise passes over the rolls
+// that fail either way); the solver's route, written back as the hint path,
+// plays the same.
+TEST(LevelTools, SomeOfTwelveSeedsMakeEachMechanicsFirstLevelSolvedAndNotWonStraight) {
+  constexpr uint64_t kSeeds = 12;
   for (int m = 0; m < static_cast<int>(Mechanic::Count); ++m) {
     Slot slot = PlanSlot(IntroLevel(static_cast<Mechanic>(m)));
     ASSERT_TRUE(slot.introduce);
     bool made = false;
-    for (uint64_t seed = 1; seed <= 12 && !made; ++seed) {
+    std::string refused;  // the seeds tried before, and why each was passed over
+    for (uint64_t seed = 1; seed <= kSeeds && !made; ++seed) {
       GenParams p;
       p.seed = seed;
       p.difficulty = slot.difficulty;
@@ -125,7 +129,14 @@ TEST(LevelTools, EachMechanicsFirstLevelIsSolvedAndNotWonStraight) {
       p.introduce = true;
       GenLevel g = Generate(p);
       SolveResult r = Solve(g.doc, "intro", SolveOptions{});
-      if (!r.won || TryRoute(g.doc, "intro", {}, true, "").won) continue;
+      if (!r.won) {
+        refused += fmt::format(" {} (the solver lost)", seed);
+        continue;
+      }
+      if (TryRoute(g.doc, "intro", {}, true, "").won) {
+        refused += fmt::format(" {} (a straight drag won)", seed);
+        continue;
+      }
       std::vector<HintPoint> hint;
       for (const BotStep& s : r.route) hint.push_back({s.at, s.wait});
       SetHintPath(g.doc, hint);
@@ -134,7 +145,8 @@ TEST(LevelTools, EachMechanicsFirstLevelIsSolvedAndNotWonStraight) {
       EXPECT_GT(DifficultyScore(r), 0.0f);
       made = true;
     }
-    EXPECT_TRUE(made) << MechanicName(static_cast<Mechanic>(m)) << ": no seed gave a level the solver wins";
+    EXPECT_TRUE(made) << MechanicName(static_cast<Mechanic>(m)) << ": none of seeds 1 to " << kSeeds
+                      << " gave a first level the solver wins and a straight drag loses; seeds" << refused;
   }
 }
 

@@ -18,11 +18,10 @@
 namespace yoink {
 namespace {
 
-// The levels of 41-100 that are made by hand (the other slots still hold generated levels).
+// Levels 41-100 are all made by hand.
 std::vector<int> HandMade() {
   std::vector<int> n;
-  for (int i = 41; i <= 80; ++i) n.push_back(i);
-  for (int i : {81, 82, 83, 84, 85, 86, 87, 89, 91, 92, 93, 94, 95, 98, 100}) n.push_back(i);
+  for (int i = 41; i <= 100; ++i) n.push_back(i);
   return n;
 }
 const std::vector<int> kHandMade = HandMade();

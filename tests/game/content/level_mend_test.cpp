@@ -3,6 +3,7 @@
 // nothing of the level but its hint path and, for a nudge, one piece's place.
 
 #include "game/bot/bot.h"
+#include "tests/helpers/temp_folder.h"
 #include "tools/level_gen/content_files.h"
 #include "tools/level_gen/generator.h"
 #include "tools/level_gen/level_shapes.h"
@@ -15,7 +16,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace yoink::levelgen {
 namespace {
@@ -27,8 +27,7 @@ using nlohmann::json;
 class MendContent {
  public:
   explicit MendContent(const std::string& level) {
-    dir_ = fs::temp_directory_path() / ("yoink-mend-" + std::to_string(getpid()));
-    fs::remove_all(dir_);
+    dir_ = test::UniqueTempPath("yoink-mend");
     fs::create_directories(dir_ / "Level");
     const fs::path from = YOINK_CONTENT_DIR;
     for (const auto& e : fs::directory_iterator(from))

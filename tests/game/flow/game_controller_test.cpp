@@ -35,14 +35,6 @@ TEST_F(GameControllerTest, ProgressionListPlaysTheFileThenRepeatsFromItsTwentyFi
   EXPECT_EQ(game_->newProgressionLevels[30], 121);
   config_->balancingVersion = 2;
   EXPECT_EQ(game_->ResourceNumber(35), 125);
-
-  EXPECT_EQ(GameController::ParseProgression("5\r\n6\r\n", "x"), (std::vector<int>{5, 6}));
-  try {
-    GameController::ParseProgression("1\r\n2\r\nthree\r\n4", "Config/progression_bad");
-    FAIL() << "a line that is not a number must be refused";
-  } catch (const std::runtime_error& e) {
-    EXPECT_STREQ(e.what(), "Config/progression_bad: line 3: \"three\" is not a level resource number");
-  }
 }
 
 TEST_F(GameControllerTest, BrokenProgressionFileIsLoggedAndThePlainNumberingKept) {
