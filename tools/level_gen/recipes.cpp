@@ -616,10 +616,13 @@ const std::vector<Recipe>& Table() {
       {"set_cherries_lamp", 241, 5, [](B& b) {
          b.Lamp(1, -1.0f); b.Post(-2.4f, -2.0f); b.Post(2.4f, 1.4f); b.Pickup(-3.4f, -0.6f); b.Pickup(3.2f, 2.6f);
          b.Target(b.J(0.0f), 4.4f); }},
-      // Set piece: saws on rails and a hammer above.
+      // Set piece: saws on rails and a hammer. A saw runs along the low wall that bars the way but past one
+      // post, the hammer swings over the high wall that bars it but past the other: an S clear of the run
+      // and the swing, and a second saw running high by the way up.
       {"set_saws_hammer", 241, 5, [](B& b) {
-         b.RailSaw(-1.0f, -3.0f); b.RailSaw(1.0f, -0.4f); b.Hammer(0.0f, 6.4f); b.Post(-3.2f, 1.2f);
-         b.Target(b.J(2.0f), 4.0f); }},
+         b.WallTo(-3.4f, -1, -3.0f); b.Wall(-1.0f, -3.0f); b.RailSaw(-1.0f, -3.0f); b.Post(b.J(2.15f, 0.05f), -2.8f);
+         b.Hammer(1.4f, 3.6f); b.WallTo(-0.6f, 1, 0.6f); b.Post(b.J(-2.15f, 0.05f), 0.6f);
+         b.RailSaw(-3.2f, 3.4f); b.Target(b.J(1.0f, 0.2f), 4.8f); }},
       // Set piece: a camera and a road, high under the prize, and an S round two posts below: wind, then
       // slip past the camera while the smoke blinds it and over the road between two cars.
       {"set_camera_car", 261, 5, [](B& b) {
