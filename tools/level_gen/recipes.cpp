@@ -584,10 +584,12 @@ const std::vector<Recipe>& Table() {
       {"car_and_button", 201, 4, [](B& b) {
          b.SwitchLaser(-1.6f, b.J(-3.4f, 0.3f), -3.7f); b.Post(b.J(2.4f, 0.2f), 0.5f); b.Spikes(0.2f, 0.7f);
          b.Car(2.5f); b.Target(b.J(-0.8f), 4.8f); }},
-      // A hammer above and a glove at the side.
+      // A hammer and a glove: a wall and spikes bar the low way but past one post, the hammer swings over the
+      // high wall that bars the way but past the other, and the glove guards the high side from the edge.
       {"hammer_and_glove", 201, 4, [](B& b) {
-         b.Hammer(-1.6f, 6.2f); b.Glove(3.3f, -1.0f, -1); b.Post(-2.8f, -1.6f); b.Post(2.0f, 1.2f);
-         b.Target(b.J(0.4f), 4.2f); }},
+         b.WallTo(-1.0f, -1, -2.6f); b.Spikes(0.9f, -2.6f); b.Post(b.J(3.2f, 0.1f), -2.4f);
+         b.Hammer(1.4f, 3.8f); b.WallTo(-0.6f, 1, 0.8f); b.Post(b.J(-2.15f, 0.05f), 0.8f);
+         b.Glove(4.4f, 2.6f, -1); b.Target(b.J(0.8f, 0.2f), 4.9f); }},
       // A snow gun and a guard dog across the way from it.
       {"snow_and_dog", 181, 3, [](B& b) {
          b.SnowGun(-4.6f, -2.4f, 1); b.Dog(2.6f, 0.6f); b.Post(b.J(0.2f), 0.2f); b.Post(-2.6f, 2.2f);
