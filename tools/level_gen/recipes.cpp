@@ -481,10 +481,11 @@ const std::vector<Recipe>& Table() {
       {"two_buttons", 141, 4, [](B& b) {
          b.SwitchLaser(-1.8f, b.J(3.3f, 0.3f), -3.6f); b.SwitchLaser(1.6f, b.J(-3.3f, 0.3f), 0.0f); b.Post(0.0f, 0.0f);
          b.Target(b.J(0.0f), 4.2f); }},
-      // The button lies behind a post: wind round it to press, then back out.
+      // The button lies behind a post, upright spikes under it: the arm swept straight at the button crosses
+      // them, so up the middle, over the post and down behind it to press, then back out and up.
       {"button_behind_post", 161, 3, [](B& b) {
-         b.SwitchLaser(0.6f, -3.6f, -0.8f); b.Post(-2.4f, -1.8f); b.Spikes(-1.6f, -3.6f, 90); b.Flame(2.6f, 2.4f);
-         b.Target(b.J(0.6f), 4.2f); }},
+         b.SwitchLaser(0.8f, -3.7f, -0.9f); b.Post(-2.2f, -2.0f); b.Spikes(-2.0f, -4.0f, 90); b.Flame(2.6f, 2.6f);
+         b.Target(b.J(-0.6f), 4.4f); }},
       // A basket to fill: cherries on an S through two posts.
       {"cherries_s", 101, 2, [](B& b) {
          b.Post(b.J(2.4f), -2.2f); b.Post(b.J(-2.4f), 1.0f); b.Spikes(0.0f, -1.0f);
