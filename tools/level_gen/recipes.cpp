@@ -486,10 +486,12 @@ const std::vector<Recipe>& Table() {
       {"button_behind_post", 161, 3, [](B& b) {
          b.SwitchLaser(0.8f, -3.7f, -0.9f); b.Post(-2.2f, -2.0f); b.Spikes(-2.0f, -4.0f, 90); b.Flame(2.6f, 2.6f);
          b.Target(b.J(-0.6f), 4.4f); }},
-      // A basket to fill: cherries on an S through two posts.
+      // A basket to fill: cherries lie where the arm runs on an S through two posts, one between the posts
+      // and one on the way up, so the walk home sweeps them up only if the arm was wound round both.
       {"cherries_s", 101, 2, [](B& b) {
-         b.Post(b.J(2.4f), -2.2f); b.Post(b.J(-2.4f), 1.0f); b.Spikes(0.0f, -1.0f);
-         b.Pickup(2.4f, -3.8f); b.Pickup(-2.6f, -0.4f); b.Target(b.J(0.6f), 4.2f); }},
+         b.WallTo(-3.1f, -1, -3.2f); b.Spikes(-2.0f, -3.2f); b.Spikes(0.2f, -3.2f); b.Post(b.J(2.7f, 0.1f), -3.0f);
+         b.Spikes(1.2f, 0.4f); b.WallTo(2.4f, 1, 0.4f); b.Post(b.J(-2.3f, 0.1f), 0.4f);
+         b.Pickup(0.2f, -1.3f); b.Pickup(-1.75f, 2.4f); b.Target(-0.6f, 4.6f); }},
       // Cherries either side of a wall's gap.
       {"cherries_gap", 121, 3, [](B& b) {
          b.WallTo(-2.8f, 1, -0.8f); b.Pickup(-1.2f, -2.4f); b.Pickup(-4.0f, 0.6f); b.Post(b.J(-1.6f), 1.6f);
