@@ -593,10 +593,12 @@ const std::vector<Recipe>& Table() {
          b.WallTo(-1.0f, -1, -2.6f); b.Spikes(0.9f, -2.6f); b.Post(b.J(3.2f, 0.1f), -2.4f);
          b.Hammer(1.4f, 3.8f); b.WallTo(-0.6f, 1, 0.8f); b.Post(b.J(-2.15f, 0.05f), 0.8f);
          b.Glove(4.4f, 2.6f, -1); b.Target(b.J(0.8f, 0.2f), 4.9f); }},
-      // A snow gun and a guard dog across the way from it.
+      // A snow gun and a guard dog across the way from it: the gun at the edge and spikes bar the low way but
+      // past one post, the dog and a wall the high way but under the other.
       {"snow_and_dog", 181, 3, [](B& b) {
-         b.SnowGun(-4.6f, -2.4f, 1); b.Dog(2.6f, 0.6f); b.Post(b.J(0.2f), 0.2f); b.Post(-2.6f, 2.2f);
-         b.Target(b.J(0.8f), 4.4f); }},
+         b.WallTo(-3.0f, -1, -4.2f); b.SnowGun(-4.6f, -3.2f, 1); b.Spikes(-1.6f, -3.2f); b.Spikes(0.6f, -3.2f); b.Post(b.J(2.5f, 0.1f), -3.0f);
+         b.Dog(1.3f, 0.5f); b.WallTo(2.4f, 1, 0.4f); b.Post(b.J(-2.3f, 0.2f), 0.4f);
+         b.Target(b.J(-0.6f), 4.6f); }},
       // Two cacti swelling in the gaps of walls.
       {"puffer_walls", 141, 3, [](B& b) {
          b.WallTo(-1.2f, -1, -2.0f); b.Puffer(0.0f, -2.0f); b.WallTo(1.2f, 1, -2.0f); b.Post(2.6f, 0.4f);
