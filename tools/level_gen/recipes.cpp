@@ -535,8 +535,8 @@ const std::vector<Recipe>& Table() {
       // Two roads high under the prize, two cars out of step: wind the S round the posts below, then
       // cross both roads between the cars.
       {"two_roads", 161, 3, [](B& b) {
-         b.Spikes(-1.9f, -3.4f); b.Spikes(0.3f, -3.4f); b.Post(b.J(2.3f, 0.2f), -3.2f);
-         b.Spikes(1.4f, -0.9f); b.Post(b.J(-2.3f, 0.2f), -0.9f);
+         b.WallTo(-3.0f, -1, -3.4f); b.Spikes(-1.9f, -3.4f); b.Spikes(0.3f, -3.4f); b.Post(b.J(2.3f, 0.2f), -3.2f);
+         b.Spikes(1.4f, -0.9f); b.WallTo(2.5f, 1, -0.9f); b.Post(b.J(-2.3f, 0.2f), -0.9f);
          b.Car(0.9f); b.Car(2.6f); b.Target(b.J(-0.4f), 4.8f); }},
       // A pond with fish jumping, a post to wind round above it.
       {"pond_post", 101, 2, [](B& b) {
