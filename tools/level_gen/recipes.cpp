@@ -538,10 +538,12 @@ const std::vector<Recipe>& Table() {
          b.WallTo(-3.0f, -1, -3.4f); b.Spikes(-1.9f, -3.4f); b.Spikes(0.3f, -3.4f); b.Post(b.J(2.3f, 0.2f), -3.2f);
          b.Spikes(1.4f, -0.9f); b.WallTo(2.5f, 1, -0.9f); b.Post(b.J(-2.3f, 0.2f), -0.9f);
          b.Car(0.9f); b.Car(2.6f); b.Target(b.J(-0.4f), 4.8f); }},
-      // A pond with fish jumping, a post to wind round above it.
+      // A pond with fish jumping in all but its far lane, a post to wind round above that lane: spikes bar
+      // the low way but past one post, then up through the open lane round the high post.
       {"pond_post", 101, 2, [](B& b) {
-         b.Fish({-2.6f, 0.0f, 2.6f}, -2.2f); b.Post(b.J(-2.2f), 1.4f); b.Spikes(0.4f, 1.6f);
-         b.Target(b.J(0.8f), 4.4f); }},
+         b.WallTo(-3.0f, -1, -3.2f); b.Spikes(-1.9f, -3.2f); b.Spikes(0.3f, -3.2f); b.Post(b.J(2.3f, 0.2f), -3.0f);
+         b.Fish({1.4f, 3.0f}, 0.4f); b.WallTo(3.4f, 1, 0.4f); b.Post(b.J(-2.3f, 0.2f), 2.6f);
+         b.Target(b.J(-0.6f), 4.8f); }},
       // A pond and a wall's gap above it: time the fish, then through.
       {"pond_gap", 141, 3, [](B& b) {
          b.Fish({-1.4f, 1.4f}, -2.8f); b.WallTo(-2.6f, 1, 0.6f); b.Post(-1.2f, 2.4f); b.Flame(1.8f, 2.2f);
