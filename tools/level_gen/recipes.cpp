@@ -292,6 +292,21 @@ class RecipeBuilder {
     Kind("door");
   }
 
+  // A pond across at y with fish at xs jumping in turn, each fish dangerous
+  // whenever it is out of the water (the prefab's own heights suit a pond at
+  // mid-screen only: lower down its fish would never bite).
+  void FishPond(const std::vector<float>& xs, float y) {
+    const size_t first = out.children.size();
+    Fish(xs, y);
+    for (size_t i = first; i < out.children.size(); ++i) {
+      json& f = out.children[i];
+      if (f.value("prefab", "") != "Prefabs/Gadgets/JumpingFish") continue;
+      json& fish = f["overrides"][""]["CaLv2"];
+      fish["mocShowUp"] = json::array({R2(Y(y) + 0.3f)});
+      fish["mocShowDow"] = json::array({R2(Y(y) + 0.3f)});
+    }
+  }
+
   // Sets how long the door last laid (DoorGate, DoorGateWide) stays up, open, and down, shut:
   // open long enough to pass, grab and walk back through it.
   void DoorTimes(float open, float shut) {
@@ -646,10 +661,13 @@ const std::vector<Recipe>& Table() {
          b.Glove(-4.4f, -4.7f, 1); b.WallTo(-1.0f, -1, -3.2f); b.Spikes(0.9f, -3.2f); b.Post(b.J(3.2f, 0.1f), -3.0f);
          b.Window(b.J(1.0f, 0.1f), 1.0f); b.Glove(4.4f, 1.1f, -1); b.Post(b.J(-2.3f, 0.2f), 0.4f);
          b.Target(b.J(-0.6f), 4.6f); }},
-      // Set piece: a snow gun, a pond and a post on an island.
+      // Set piece: a snow gun and a pond. Fish jump in all but the pond's far lane, a post stands over it;
+      // spikes and the gun at the edge bar the high way but under the other post: up the open lane, round
+      // both posts, never in front of the gun.
       {"set_snow_pond", 261, 5, [](B& b) {
-         b.Fish({-2.0f, 2.0f}, -3.2f); b.SnowGun(-4.6f, 0.6f, 1); b.Post(0.0f, 2.2f); b.Post(3.0f, -0.6f);
-         b.Target(b.J(-1.2f), 4.4f); }},
+         b.WallTo(-2.8f, -1, -3.7f); b.FishPond({-2.4f, -1.3f, -0.2f, 0.9f}, -3.7f); b.Post(b.J(2.7f, 0.1f), -1.3f);
+         b.Spikes(-0.4f, 1.2f); b.Spikes(1.8f, 1.2f); b.SnowGun(4.6f, 1.3f, -1); b.Post(b.J(-2.5f, 0.1f), 1.2f);
+         b.Target(b.J(-0.6f), 4.7f); }},
       // The prize in a cup of walls open at the top: over, round the post above and down in.
       {"prize_in_cup", 201, 4, [](B& b) {
          b.Target(b.J(0.0f, 0.2f), 1.6f); b.Wall(0.0f, 0.2f); b.WallUp(-1.8f, 1.6f); b.WallUp(1.8f, 1.6f);
