@@ -672,10 +672,11 @@ const std::vector<Recipe>& Table() {
       {"prize_in_cup", 201, 4, [](B& b) {
          b.Target(b.J(0.0f, 0.2f), 1.6f); b.Wall(0.0f, 0.2f); b.WallUp(-1.8f, 1.6f); b.WallUp(1.8f, 1.6f);
          b.Post(b.J(0.0f), 4.6f); b.Flame(-3.6f, -1.6f); }},
-      // The prize low beside the hand behind spikes: up round a high post and back down.
+      // The prize low beside the hand behind upright spikes, spikes and a flame across the way up: out round
+      // the low post, up round the high one and back down to the prize from above.
       {"prize_low", 181, 3, [](B& b) {
-         b.Target(b.J(3.0f, 0.2f), -3.2f); b.Spikes(1.6f, -3.4f, 90); b.Spikes(3.0f, -1.6f); b.Post(b.J(0.4f), 0.6f);
-         b.Flame(4.4f, -0.2f); b.Hand(-0.6f); }},
+         b.Target(b.J(3.4f, 0.15f), -3.4f); b.Spikes(1.9f, -3.6f, 90); b.Hand(-0.6f);
+         b.Post(b.J(-2.8f, 0.15f), -2.4f); b.Spikes(-0.7f, -2.6f); b.Flame(0.9f, -2.5f); b.Post(b.J(0.9f, 0.2f), 0.8f); }},
   };
   return recipes;
 }
