@@ -677,6 +677,14 @@ const std::vector<Recipe>& Table() {
       {"prize_low", 181, 3, [](B& b) {
          b.Target(b.J(3.4f, 0.15f), -3.4f); b.Spikes(1.9f, -3.6f, 90); b.Hand(-0.6f);
          b.Post(b.J(-2.8f, 0.15f), -2.4f); b.Spikes(-0.7f, -2.6f); b.Flame(0.9f, -2.5f); b.Post(b.J(0.9f, 0.2f), 0.8f); }},
+
+      // ---------------------------------------------------------------- more gadgets in company
+      // An always-on laser gate bars the low way but past one post, a window and a wall the high way but
+      // under the other: an S clear of the beam and the pane, the owl and the siren keeping watch.
+      {"gate_and_pane", 201, 3, [](B& b) {
+         b.WallTo(-4.2f, -1, -3.0f); b.LaserGadget(-1.4f, -3.0f); b.Post(b.J(2.75f, 0.05f), -2.8f);
+         b.Window(b.J(1.4f, 0.1f), 1.3f); b.WallTo(2.6f, 1, 1.3f); b.Post(b.J(-2.3f, 0.2f), 0.6f);
+         b.Target(b.J(-0.6f), 4.6f); }},
   };
   return recipes;
 }
