@@ -616,10 +616,12 @@ const std::vector<Recipe>& Table() {
          b.WallTo(-3.0f, -1, -4.2f); b.SnowGun(-4.6f, -3.2f, 1); b.Spikes(-1.6f, -3.2f); b.Spikes(0.6f, -3.2f); b.Post(b.J(2.5f, 0.1f), -3.0f);
          b.Dog(1.3f, 0.5f); b.WallTo(2.4f, 1, 0.4f); b.Post(b.J(-2.3f, 0.2f), 0.4f);
          b.Target(b.J(-0.6f), 4.6f); }},
-      // Two cacti swelling in the gaps of walls.
+      // Two walls, each leaving a gap at one side past a post, and a cactus swelling in each gap: the arm
+      // winds an S round the posts, the hand slips past each cactus, its swell clear of the arm.
       {"puffer_walls", 141, 3, [](B& b) {
-         b.WallTo(-1.2f, -1, -2.0f); b.Puffer(0.0f, -2.0f); b.WallTo(1.2f, 1, -2.0f); b.Post(2.6f, 0.4f);
-         b.Puffer(-1.8f, 1.8f); b.Target(b.J(1.0f), 4.4f); }},
+         b.WallTo(1.5f, -1, -2.8f); b.Post(b.J(2.3f, 0.05f), -2.6f); b.Puffer(4.6f, -2.8f);
+         b.WallTo(-1.5f, 1, 0.8f); b.Post(b.J(-2.3f, 0.05f), 0.8f); b.Puffer(-4.6f, 0.8f);
+         b.Target(b.J(0.6f), 4.6f); }},
       // A window low on the way and mousetraps above it: an S round two posts keeps the hand off the pane
       // and the arm off the traps.
       {"mice_and_window", 181, 3, [](B& b) {
