@@ -524,10 +524,14 @@ const std::vector<Recipe>& Table() {
          b.WallTo(-2.5f, -1, 1.0f); b.Spikes(-1.4f, 1.0f); b.Post(b.J(2.3f, 0.2f), 1.0f);
          b.Lamp(1, 3.0f); b.LampFirstSwitch(b.R(3.2f, 3.6f)); b.WallTo(-1.7f, -1, 3.0f);
          b.Target(b.J(-2.6f, 0.2f), 4.9f); }},
-      // Two lamps from opposite sides at different heights: wait for each, or thread round the posts.
+      // Two lamps from opposite sides at different heights over the last stretch, dark at the same time now
+      // and then: wind the S round the posts below, then cross both beams in one dark spell.
       {"lamp_pair", 161, 4, [](B& b) {
-         b.Lamp(1, -2.4f); b.Lamp(-1, 1.2f); b.Post(-3.4f, -1.0f); b.Post(3.4f, 2.6f);
-         b.Target(b.J(0.0f), 4.4f); }},
+         b.WallTo(-3.0f, -1, -3.6f); b.Spikes(-1.9f, -3.6f); b.Spikes(0.3f, -3.6f); b.Post(b.J(2.3f, 0.15f), -3.4f);
+         b.Spikes(1.4f, -0.3f); b.WallTo(2.5f, 1, -0.3f); b.Post(b.J(-2.3f, 0.15f), -0.3f);
+         const float dark = b.R(3.2f, 3.6f);
+         b.Lamp(1, 1.9f); b.LampFirstSwitch(dark); b.Lamp(-1, 3.5f); b.LampFirstSwitch(dark);
+         b.Target(b.J(2.6f, 0.2f), 4.9f); }},
       // A camera watching the only gap, high under the prize, smoke that blinds it now and then: wind the S
       // round the two posts below, then slip through the gap while the camera is blind.
       {"camera_gap", 101, 2, [](B& b) {
