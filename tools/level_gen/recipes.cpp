@@ -259,36 +259,39 @@ class RecipeBuilder {
     out.mirrored = false;
   }
 
+  // The field overrides of the gadget last laid from `prefab` ("Smoke", "Lamp"),
+  // to retime it; null when none has been laid.
+  json* LastGadgetOverrides(const std::string& prefab) {
+    for (auto it = out.children.rbegin(); it != out.children.rend(); ++it)
+      if (it->value("prefab", "") == "Prefabs/Gadgets/" + prefab) return &(*it)["overrides"][""];
+    return nullptr;
+  }
+
   // Sets when the smoke last laid (CameraSmoke) first blinds its camera and how
   // long each blind spell lasts: long enough to cross, grab and walk back past the camera.
   void SmokeTimes(float firstAfter, float blindFor) {
-    for (auto it = out.children.rbegin(); it != out.children.rend(); ++it)
-      if (it->value("prefab", "") == "Prefabs/Gadgets/Smoke") {
-        json& smoke = (*it)["overrides"][""]["SmokeLv18"];
-        smoke["timeOffStart"] = R2(firstAfter);
-        smoke["duration"] = R2(blindFor);
-        return;
-      }
+    if (json* o = LastGadgetOverrides("Smoke")) {
+      (*o)["SmokeLv18"]["timeOffStart"] = R2(firstAfter);
+      (*o)["SmokeLv18"]["duration"] = R2(blindFor);
+    }
   }
 
   // Sets when the lamp last laid first switches (it then switches every 3.2 s),
   // so that its dark spell can meet another gadget's.
   void LampFirstSwitch(float after) {
-    for (auto it = out.children.rbegin(); it != out.children.rend(); ++it)
-      if (it->value("prefab", "") == "Prefabs/Gadgets/Lamp") {
-        (*it)["overrides"][""]["LampOnOff"]["timeDelay"] = R2(after);
-        return;
-      }
+    if (json* o = LastGadgetOverrides("Lamp")) (*o)["LampOnOff"]["timeDelay"] = R2(after);
   }
 
   // A door in a gap a little wider than its panel: the walls stand 0.23 clear of
   // it on each side, so the arm lying against a wall's end is never caught by
   // the panel coming down, and only the hand must pass while the door is up.
-  void DoorGateWide(float x, float y) {
+  // It stays up `open` seconds (long enough to pass, grab and walk back through)
+  // and down `shut` seconds.
+  void DoorGateWide(float x, float y, float open, float shut) {
     WallTo(x - 1.0f, -1, y);
     WallTo(x + 1.0f, 1, y);
     json& t = Add(Prefab("Trap_Door", Name("Door"), P(x, y)));
-    t["overrides"] = {{"", {{"TrapDoor", {{"timeDelayUp", R2(Hard(2.2f, 1.5f))}, {"timeDelayDown", R2(Hard(1.0f, 1.8f))}, {"timeMove", 0.6}}}}}};
+    t["overrides"] = {{"", {{"TrapDoor", {{"timeDelayUp", R2(open)}, {"timeDelayDown", R2(shut)}, {"timeMove", 0.6}}}}}};
     Kind("door");
   }
 
@@ -305,18 +308,6 @@ class RecipeBuilder {
       fish["mocShowUp"] = json::array({R2(Y(y) + 0.3f)});
       fish["mocShowDow"] = json::array({R2(Y(y) + 0.3f)});
     }
-  }
-
-  // Sets how long the door last laid (DoorGate, DoorGateWide) stays up, open, and down, shut:
-  // open long enough to pass, grab and walk back through it.
-  void DoorTimes(float open, float shut) {
-    for (auto it = out.children.rbegin(); it != out.children.rend(); ++it)
-      if (it->value("prefab", "") == "Prefabs/Objects/Trap_Door") {
-        json& door = (*it)["overrides"][""]["TrapDoor"];
-        door["timeDelayUp"] = R2(open);
-        door["timeDelayDown"] = R2(shut);
-        return;
-      }
   }
 
   RecipeLayout out;
@@ -578,7 +569,8 @@ const std::vector<Recipe>& Table() {
       // A saw spinning by a bomb chain, barring the low way but past one post; spikes and a wall bar the
       // high way but under the other: round both posts, clear of the saw and the bombs.
       {"saw_and_bombs", 161, 3, [](B& b) {
-         b.WallTo(-2.5f, -1, -3.2f); b.SpinSaw(-1.6f, -3.2f); b.Bombs({{0.0f, -3.2f}, {1.2f, -3.2f}}); b.Post(b.J(2.6f, 0.1f), -3.0f);
+         b.WallTo(-2.5f, -1, -3.2f); b.SpinSaw(-1.6f, -3.2f); b.Bombs({{0.0f, -3.2f}, {1.2f, -3.2f}});
+         b.Post(b.J(2.6f, 0.1f), -3.0f);
          b.Spikes(1.3f, 0.3f); b.WallTo(2.5f, 1, 0.3f); b.Post(b.J(-2.3f, 0.2f), 0.3f);
          b.Target(b.J(-0.6f), 4.6f); }},
       // Flames at both ends of a wall, so neither end holds the arm: out round the post beyond one flame, back
@@ -597,8 +589,8 @@ const std::vector<Recipe>& Table() {
       // it is up.
       {"door_and_button", 181, 4, [](B& b) {
          b.SwitchLaser(-3.0f, b.J(3.4f, 0.2f), -4.6f); b.WallTo(-1.1f, -1, -0.8f); b.Spikes(0.0f, -0.8f);
-         b.Post(b.J(2.7f, 0.1f), -0.8f); b.DoorGateWide(b.J(0.0f, 0.2f), 1.6f); b.DoorTimes(b.Hard(3.6f, 3.0f), b.Hard(1.2f, 1.8f));
-         b.Target(b.J(2.6f, 0.2f), 4.8f); }},
+         b.Post(b.J(2.7f, 0.1f), -0.8f);
+         b.DoorGateWide(b.J(0.0f, 0.2f), 1.6f, b.Hard(3.6f, 3.0f), b.Hard(1.2f, 1.8f)); b.Target(b.J(2.6f, 0.2f), 4.8f); }},
       // A pond and a lamp: the fish below, the light above.
       {"pond_and_lamp", 201, 4, [](B& b) {
          b.Fish({-2.2f, 0.6f}, -3.0f); b.Lamp(-1, 0.8f); b.Post(3.0f, 2.4f); b.Post(2.6f, -1.0f);
@@ -617,7 +609,8 @@ const std::vector<Recipe>& Table() {
       // A snow gun and a guard dog across the way from it: the gun at the edge and spikes bar the low way but
       // past one post, the dog and a wall the high way but under the other.
       {"snow_and_dog", 181, 3, [](B& b) {
-         b.WallTo(-3.0f, -1, -4.2f); b.SnowGun(-4.6f, -3.2f, 1); b.Spikes(-1.6f, -3.2f); b.Spikes(0.6f, -3.2f); b.Post(b.J(2.5f, 0.1f), -3.0f);
+         b.WallTo(-3.0f, -1, -4.2f); b.SnowGun(-4.6f, -3.2f, 1); b.Spikes(-1.6f, -3.2f); b.Spikes(0.6f, -3.2f);
+         b.Post(b.J(2.5f, 0.1f), -3.0f);
          b.Dog(1.3f, 0.5f); b.WallTo(2.4f, 1, 0.4f); b.Post(b.J(-2.3f, 0.2f), 0.4f);
          b.Target(b.J(-0.6f), 4.6f); }},
       // Two walls, each leaving a gap at one side past a post, and a cactus swelling in each gap: the arm
@@ -640,8 +633,9 @@ const std::vector<Recipe>& Table() {
       // Set piece: a wall's gap, a laser with its button and a door at the top: through the gap at one side,
       // over to the button at the other, across the laser and through the door while it is up.
       {"set_gap_button_door", 241, 5, [](B& b) {
-         b.WallTo(-2.6f, 1, -3.6f); b.Wall(1.6f, -3.6f); b.SwitchLaser(-1.0f, b.J(3.6f, 0.2f), -2.2f); b.DoorGateWide(b.J(0.0f, 0.2f), 1.4f);
-         b.DoorTimes(b.Hard(3.6f, 3.0f), b.Hard(1.2f, 1.8f)); b.Target(b.J(2.6f, 0.2f), 4.8f); }},
+         b.WallTo(-2.6f, 1, -3.6f); b.Wall(1.6f, -3.6f); b.SwitchLaser(-1.0f, b.J(3.6f, 0.2f), -2.2f);
+         b.DoorGateWide(b.J(0.0f, 0.2f), 1.4f, b.Hard(3.6f, 3.0f), b.Hard(1.2f, 1.8f));
+         b.Target(b.J(2.6f, 0.2f), 4.8f); }},
       // Set piece: a basket, a lamp and two posts.
       {"set_cherries_lamp", 241, 5, [](B& b) {
          b.Lamp(1, -1.0f); b.Post(-2.4f, -2.0f); b.Post(2.4f, 1.4f); b.Pickup(-3.4f, -0.6f); b.Pickup(3.2f, 2.6f);
