@@ -560,11 +560,17 @@ const std::vector<Recipe>& Table() {
          b.Target(b.J(0.4f), 4.4f); }},
 
       // ---------------------------------------------------------------- gadgets in company
-      // A guard dog and a window, a post for each: the dog and spikes bar the low way but past one post, the
-      // pane and a wall the high way but under the other. Round the low post, under the high one, up.
+      // A guard dog and a window, a post for each: one bars the low way but past one post, the other the high
+      // way but under the other post (which is which changes from roll to roll). Round the low post, under
+      // the high one, up to the prize.
       {"dog_and_window", 161, 3, [](B& b) {
-         b.WallTo(-2.7f, -1, -3.2f); b.Dog(-1.6f, -3.1f); b.Spikes(0.55f, -3.2f); b.Post(b.J(2.4f, 0.15f), -3.0f);
-         b.Window(b.J(1.4f, 0.1f), 1.3f); b.WallTo(2.6f, 1, 1.3f); b.Post(b.J(-2.3f, 0.2f), 0.4f);
+         if (b.Chance(0.5f)) {
+           b.WallTo(-2.7f, -1, -3.2f); b.Dog(-1.6f, -3.1f); b.Spikes(0.55f, -3.2f); b.Post(b.J(2.4f, 0.15f), -3.0f);
+           b.Window(b.J(1.4f, 0.1f), 1.3f); b.WallTo(2.6f, 1, 1.3f); b.Post(b.J(-2.3f, 0.2f), 0.4f);
+         } else {
+           b.WallTo(-2.8f, -1, -3.1f); b.Window(-1.4f, -3.4f); b.Spikes(0.7f, -3.2f); b.Post(b.J(2.6f, 0.1f), -3.0f);
+           b.Dog(1.3f, 0.5f); b.WallTo(2.4f, 1, 0.4f); b.Post(b.J(-2.3f, 0.2f), 0.4f);
+         }
          b.Target(b.J(-0.6f), 4.6f); }},
       // A saw spinning by a bomb chain, barring the low way but past one post; spikes and a wall bar the
       // high way but under the other: round both posts, clear of the saw and the bombs.
