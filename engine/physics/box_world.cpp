@@ -193,6 +193,9 @@ void BoxWorld::RemoveJoint(JointRec* r) {
   SwapRemove(joints_, r);
 }
 
+void BoxWorld::BeginContact(b2Contact* contact) { contacts_.Begin(contact); }
+void BoxWorld::EndContact(b2Contact* contact) { contacts_.End(contact); }
+
 void BoxWorld::SayGoodbye(b2Joint* joint) {
   if (auto* j = reinterpret_cast<JointRec*>(joint->GetUserData().pointer)) j->joint = nullptr;
 }
@@ -474,22 +477,18 @@ void BoxWorld::Step(float dt) {
       b->body->SetAwake(true);
     }
   }
-  moveFrom_.clear();
-  if (!is2D_)
-    for (auto& b : bodies_)
-      if (b->type == b2_dynamicBody) moveFrom_.emplace_back(b.get(), b->body->GetPosition());
-  stepping_ = true;
+  contacts_.BeforeStep(bodies_);
   world_->Step(dt, 8, 3);
-  stepping_ = false;
   for (auto& [b, v] : restore) {
     b->body->SetLinearVelocity(v);
     // Box2D caps a step's travel (b2_maxTranslation); a longer move lands anyway.
     if (b2DistanceSquared(b->body->GetPosition(), b->moveTarget) > 1e-8f) b->body->SetTransform(b->moveTarget, b->body->GetAngle());
   }
   WriteBack();
-  ManualTriggers();
-  SweepTriggers();
+  contacts_.AfterStep(bodies_);
 }
+
+void BoxWorld::Dispatch() { contacts_.Dispatch(); }
 
 void BoxWorld::WriteBack() {
   for (auto& bp : bodies_) {

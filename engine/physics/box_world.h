@@ -1,14 +1,14 @@
 #pragma once
 // Inside the physics module: one Box2D world with the bookkeeping that ties it
-// to scene objects (which body each collider belongs to, transforms followed,
-// contact pairs tracked, events delivered). Not for game code.
-// Membership, sync and the step are in box_world.cpp, the contact bookkeeping
-// in world_contacts.cpp, the queries in world_queries.cpp; colliders become
-// Box2D shapes through shape_sink.h.
+// to scene objects: which body each collider belongs to, transforms followed
+// both ways, the step. Not for game code.
+// Colliders become Box2D shapes through shape_sink.h; the contact pairs and
+// their delivery to components are the ContactTracker's (contact_tracker.h);
+// the casts and overlaps are WorldQueries (world_queries.h).
 
-#include "engine/core/contact.h"
-#include "engine/core/ref.h"
+#include "engine/physics/contact_tracker.h"
 #include "engine/physics/shape_sink.h"
+#include "engine/physics/world_queries.h"
 
 #include <box2d/box2d.h>
 #include <glm/vec2.hpp>
@@ -103,20 +103,9 @@ class BoxWorld : public b2ContactListener, public b2ContactFilter, public b2Dest
   // ---- settings
   void SetLayerCollision(int a, int b, bool collide);
   bool LayersCollide(int a, int b) const;
-  bool hitTriggers = true;
-  bool startInColliders = false;
 
   // ---- queries (callers sync first)
-  struct Hit {
-    ColliderRec* rec;
-    b2Vec2 point, normal, centroid;
-    float fraction;
-  };
-  bool Passes(const b2Fixture* f, uint32_t mask, bool triggers) const;
-  std::vector<Hit> RayAll(b2Vec2 p1, b2Vec2 p2, uint32_t mask, bool triggers, bool closestOnly);
-  std::vector<Hit> CircleCastAll(b2Vec2 origin, float radius, b2Vec2 translation, uint32_t mask, bool triggers);
-  std::vector<ColliderRec*> OverlapPoint(b2Vec2 p, uint32_t mask, bool triggers);
-  std::vector<ColliderRec*> OverlapCircle(b2Vec2 c, float radius, uint32_t mask, bool triggers);
+  WorldQueries Queries() const { return WorldQueries(*world_); }
 
   size_t BodyCount() const { return bodies_.size(); }
 
@@ -130,43 +119,6 @@ class BoxWorld : public b2ContactListener, public b2ContactFilter, public b2Dest
   void SayGoodbye(b2Fixture*) override {}
 
  private:
-  struct Pair {
-    Ref<Component> colA, colB;
-    Ref<GameObject> objA, objB;    // the colliders' objects
-    Ref<GameObject> bodyA, bodyB;  // their bodies' objects, when other than the colliders'
-    int count = 0;                 // touching fixture pairs reported by the world
-    bool manual = false;           // overlapping triggers the world does not pair (no dynamic body)
-    bool reported = false;         // what the components were last told
-    bool trigger = false;
-    bool dirty = false;
-    int pointCount = 0;
-    std::array<glm::vec2, 2> points{};
-    glm::vec2 normal{0.0f};        // from A towards B
-  };
-  struct Event {
-    Pair pair;
-    bool enter;
-    float along = 1.0f;            // how far through the step it happened (0..1), for the order
-  };
-  // A trigger a moving body passed through between two steps, or began to touch
-  // part way through one: where along the body's move it was first met.
-  struct Crossing {
-    uint64_t key;
-    ColliderRec* a;
-    ColliderRec* b;
-    float along;
-    b2Vec2 point;
-    bool through;                  // left again by the end of the step (else the world reports it)
-  };
-
-  static uint64_t PairKey(const ColliderRec* a, const ColliderRec* b);
-  static Pair MakePair(ColliderRec* a, ColliderRec* b);
-  // Sweeps each body that moved this step along its move against the triggers in
-  // its way: a trigger crossed and left within the step still gets its enter and
-  // exit, and every enter is ordered by where along the move it came.
-  void SweepTriggers();
-  Pair& PairFor(ColliderRec* a, ColliderRec* b, uint64_t key);
-  void MarkDirty(uint64_t key, Pair& p);
   void Rebuild(ColliderRec& c);
   void DestroyFixtures(ColliderRec& c);
   BodyRec* FindBodyFor(const GameObject& obj) const;
@@ -175,9 +127,6 @@ class BoxWorld : public b2ContactListener, public b2ContactFilter, public b2Dest
   void SyncJoint(JointRec& j);
   void ApplyMass(BodyRec& b);
   void WriteBack();
-  void ManualTriggers();
-  void Deliver(const Event& e);
-  void DeliverTo(GameObject* receiver, const Contact& c, bool enter, bool trigger);
 
   Engine& engine_;
   bool is2D_;
@@ -186,21 +135,13 @@ class BoxWorld : public b2ContactListener, public b2ContactFilter, public b2Dest
   std::array<uint32_t, 32> matrix_{};
   uint32_t nextSerial_ = 1;
   bool attachDirty_ = true;
-  bool stepping_ = false;
 
   std::vector<std::unique_ptr<ColliderRec>> colliders_;
   std::vector<std::unique_ptr<BodyRec>> bodies_;
   std::vector<std::unique_ptr<JointRec>> joints_;
   std::unordered_map<const GameObject*, BodyRec*> bodyByObject_;
 
-  std::unordered_map<uint64_t, Pair> pairs_;
-  std::vector<uint64_t> dirtyPairs_;
-  std::vector<uint64_t> manualKeys_;
-  std::vector<uint64_t> scratchKeys_;
-  std::vector<Event> events_;
-  std::vector<std::pair<BodyRec*, b2Vec2>> moveFrom_;  // moving bodies and where they started the step
-  std::vector<Crossing> crossings_;
-  std::vector<Ref<Component>> scratchReceivers_;
+  ContactTracker contacts_{*this};
 };
 
 }  // namespace physics_detail

@@ -7,7 +7,8 @@
 
 namespace yoink {
 
-using physics_detail::BoxWorld;
+using physics_detail::QueryFilter;
+using physics_detail::WorldQueries;
 
 namespace {
 constexpr float kFarthest = 1000.0f;  // what an unlimited cast reaches (keeps hit points precise)
@@ -17,7 +18,7 @@ glm::vec2 G(b2Vec2 v) { return {v.x, v.y}; }
 
 float Reach(float d) { return std::isfinite(d) ? std::min(std::max(d, 0.0f), kFarthest * 100.0f) : kFarthest; }
 
-RaycastHit ToHit(const BoxWorld::Hit& h, float length) {
+RaycastHit ToHit(const WorldQueries::Hit& h, float length) {
   RaycastHit r;
   r.point = glm::vec3(G(h.point), 0.0f);
   r.normal = glm::vec3(G(h.normal), 0.0f);
@@ -30,7 +31,7 @@ RaycastHit ToHit(const BoxWorld::Hit& h, float length) {
   return r;
 }
 
-RaycastHit2D ToHit2D(const BoxWorld::Hit& h, float length) {
+RaycastHit2D ToHit2D(const WorldQueries::Hit& h, float length) {
   RaycastHit2D r;
   r.point = G(h.point);
   r.normal = G(h.normal);
@@ -45,9 +46,8 @@ RaycastHit2D ToHit2D(const BoxWorld::Hit& h, float length) {
 }  // namespace
 
 Physics::Physics(Engine& engine) : engine_(engine) {
-  plane_ = std::make_unique<BoxWorld>(engine, false, b2Vec2(0.0f, 0.0f));
-  world2D_ = std::make_unique<BoxWorld>(engine, true, b2Vec2(0.0f, -9.81f));
-  world2D_->startInColliders = true;
+  plane_ = std::make_unique<physics_detail::BoxWorld>(engine, false, b2Vec2(0.0f, 0.0f));
+  world2D_ = std::make_unique<physics_detail::BoxWorld>(engine, true, b2Vec2(0.0f, -9.81f));
 }
 
 Physics::~Physics() = default;
@@ -65,7 +65,6 @@ Physics* Physics::Find(Component& c, bool& warned) {
 void Physics::FixedStep() { Simulate(engine_.GetTime().fixedDeltaTime); }
 
 void Physics::Simulate(float dt) {
-  world2D_->startInColliders = queriesStartInColliders2D;
   plane_->Step(dt);
   world2D_->Step(dt);
   plane_->Dispatch();
@@ -88,12 +87,19 @@ namespace {
 bool Triggers(QueryTriggers q, bool global) { return q == QueryTriggers::UseGlobal ? global : q == QueryTriggers::Collide; }
 }  // namespace
 
+QueryFilter Physics::Filter(uint32_t layerMask, QueryTriggers triggers, bool startInColliders) const {
+  return {layerMask, Triggers(triggers, queriesHitTriggers), startInColliders};
+}
+
+QueryFilter Physics::Filter2D(uint32_t layerMask) const {
+  return {layerMask, queriesHitTriggers2D, queriesStartInColliders2D};
+}
+
 std::optional<RaycastHit> Physics::Linecast(const glm::vec3& from, const glm::vec3& to, uint32_t layerMask,
                                             QueryTriggers triggers) {
   plane_->Sync();
-  plane_->startInColliders = false;
   glm::vec2 a(from), b(to);
-  auto hits = plane_->RayAll(B(a), B(b), layerMask, Triggers(triggers, queriesHitTriggers), true);
+  auto hits = plane_->Queries().RayAll(B(a), B(b), Filter(layerMask, triggers, false), true);
   if (hits.empty()) return std::nullopt;
   return ToHit(hits.front(), glm::length(b - a));
 }
@@ -101,10 +107,8 @@ std::optional<RaycastHit> Physics::Linecast(const glm::vec3& from, const glm::ve
 std::optional<RaycastHit> Physics::CircleLinecast(const glm::vec3& from, const glm::vec3& to, float radius,
                                                   uint32_t layerMask, QueryTriggers triggers) {
   plane_->Sync();
-  plane_->startInColliders = true;
   glm::vec2 a(from), b(to);
-  auto hits = plane_->CircleCastAll(B(a), radius, B(b - a), layerMask, Triggers(triggers, queriesHitTriggers));
-  plane_->startInColliders = false;
+  auto hits = plane_->Queries().CircleCastAll(B(a), radius, B(b - a), Filter(layerMask, triggers, true));
   if (hits.empty()) return std::nullopt;
   return ToHit(hits.front(), glm::length(b - a));
 }
@@ -124,10 +128,9 @@ std::vector<RaycastHit> Physics::RaycastAll(const glm::vec3& origin, const glm::
   float len = glm::length(d);
   if (!(len > 0)) return out;
   plane_->Sync();
-  plane_->startInColliders = false;
   float reach = Reach(maxDistance);
   glm::vec2 a(origin);
-  for (const auto& h : plane_->RayAll(B(a), B(a + d / len * reach), layerMask, Triggers(triggers, queriesHitTriggers), false))
+  for (const auto& h : plane_->Queries().RayAll(B(a), B(a + d / len * reach), Filter(layerMask, triggers, false), false))
     out.push_back(ToHit(h, reach));
   return out;
 }
@@ -135,7 +138,7 @@ std::vector<RaycastHit> Physics::RaycastAll(const glm::vec3& origin, const glm::
 std::vector<Collider*> Physics::OverlapPoint(const glm::vec3& point, uint32_t layerMask, QueryTriggers triggers) {
   plane_->Sync();
   std::vector<Collider*> out;
-  for (auto* r : plane_->OverlapPoint(B(glm::vec2(point)), layerMask, Triggers(triggers, queriesHitTriggers)))
+  for (auto* r : plane_->Queries().OverlapPoint(B(glm::vec2(point)), Filter(layerMask, triggers, false)))
     out.push_back(static_cast<Collider*>(r->comp));
   return out;
 }
@@ -144,7 +147,7 @@ std::vector<Collider*> Physics::OverlapCircle(const glm::vec3& center, float rad
                                               QueryTriggers triggers) {
   plane_->Sync();
   std::vector<Collider*> out;
-  for (auto* r : plane_->OverlapCircle(B(glm::vec2(center)), radius, layerMask, Triggers(triggers, queriesHitTriggers)))
+  for (auto* r : plane_->Queries().OverlapCircle(B(glm::vec2(center)), radius, Filter(layerMask, triggers, false)))
     out.push_back(static_cast<Collider*>(r->comp));
   return out;
 }
@@ -159,7 +162,7 @@ bool Physics::LayersCollide2D(int a, int b) const { return world2D_->LayersColli
 std::vector<Collider2D*> Physics::OverlapPoint2D(const glm::vec2& point, uint32_t layerMask) {
   world2D_->Sync();
   std::vector<Collider2D*> out;
-  for (auto* r : world2D_->OverlapPoint(B(point), layerMask, queriesHitTriggers2D))
+  for (auto* r : world2D_->Queries().OverlapPoint(B(point), Filter2D(layerMask)))
     out.push_back(static_cast<Collider2D*>(r->comp));
   return out;
 }
@@ -170,11 +173,10 @@ std::vector<RaycastHit2D> Physics::RaycastAll2D(const glm::vec2& origin, const g
   float len = glm::length(direction);
   if (!(len > 0)) return out;
   world2D_->Sync();
-  world2D_->startInColliders = queriesStartInColliders2D;
   float reach = Reach(distance);
   if (reach <= 0) {  // a cast of no length finds what it starts in
     if (queriesStartInColliders2D)
-      for (auto* r : world2D_->OverlapPoint(B(origin), layerMask, queriesHitTriggers2D)) {
+      for (auto* r : world2D_->Queries().OverlapPoint(B(origin), Filter2D(layerMask))) {
         RaycastHit2D h;
         h.point = h.centroid = origin;
         h.normal = -direction / len;
@@ -184,7 +186,7 @@ std::vector<RaycastHit2D> Physics::RaycastAll2D(const glm::vec2& origin, const g
       }
     return out;
   }
-  for (const auto& h : world2D_->RayAll(B(origin), B(origin + direction / len * reach), layerMask, queriesHitTriggers2D, false))
+  for (const auto& h : world2D_->Queries().RayAll(B(origin), B(origin + direction / len * reach), Filter2D(layerMask), false))
     out.push_back(ToHit2D(h, reach));
   return out;
 }
@@ -194,11 +196,10 @@ std::vector<RaycastHit2D> Physics::CircleCastAll2D(const glm::vec2& origin, floa
   std::vector<RaycastHit2D> out;
   float len = glm::length(direction);
   world2D_->Sync();
-  world2D_->startInColliders = queriesStartInColliders2D;
   float reach = len > 0 ? Reach(distance) : 0.0f;
   glm::vec2 dir = len > 0 ? direction / len : glm::vec2(0.0f);
   if (radius <= 0) return RaycastAll2D(origin, direction, distance, layerMask);
-  for (const auto& h : world2D_->CircleCastAll(B(origin), radius, B(dir * reach), layerMask, queriesHitTriggers2D))
+  for (const auto& h : world2D_->Queries().CircleCastAll(B(origin), radius, B(dir * reach), Filter2D(layerMask)))
     out.push_back(ToHit2D(h, reach));
   return out;
 }

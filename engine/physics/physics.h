@@ -54,6 +54,7 @@ namespace yoink {
 
 namespace physics_detail {
 class BoxWorld;
+struct QueryFilter;
 }
 
 inline constexpr uint32_t kAllLayers = 0xFFFFFFFFu;
@@ -152,6 +153,10 @@ class Physics : public EngineSystem {
   static Physics* Find(Component& c, bool& warned);
 
  private:
+  // What a query sees: the plane world's with its trigger rule, the 2D world's with its settings.
+  physics_detail::QueryFilter Filter(uint32_t layerMask, QueryTriggers triggers, bool startInColliders) const;
+  physics_detail::QueryFilter Filter2D(uint32_t layerMask) const;
+
   Engine& engine_;
   std::unique_ptr<physics_detail::BoxWorld> plane_;
   std::unique_ptr<physics_detail::BoxWorld> world2D_;

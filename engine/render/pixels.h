@@ -1,8 +1,15 @@
 #pragma once
-// The headless renderer's pixel arithmetic on 32-bit ARGB words (alpha in the
-// top byte), free of SDL so it can be tested alone: byte products, "over" for
-// premultiplied colour, mixing, tinting, premultiplying, and the run-length view
-// of a picture that lets opaque runs be copied and clear pixels skipped.
+// The headless renderer's pixel work on 32-bit ARGB words (alpha in the top
+// byte), free of SDL so it can be tested alone: byte products, "over" for
+// premultiplied colour, mixing, tinting and premultiplying; the run-length view
+// of a picture that lets opaque runs be copied and clear pixels skipped; and the
+// drawing itself: fills, copies of span images and the bilinear sampler that
+// draws a picture turned, mirrored or resized. The renderer hands these its
+// image and clip; they never allocate while drawing.
+
+#include "engine/core/color.h"
+
+#include <glm/vec2.hpp>
 
 #include <algorithm>
 #include <cstddef>
@@ -26,16 +33,23 @@ inline uint32_t Premultiplied(uint32_t rgb, uint32_t a) {
   return (a << 24) | (Mul255((rgb >> 16) & 255, a) << 16) | (Mul255((rgb >> 8) & 255, a) << 8) | Mul255(rgb & 255, a);
 }
 
-// Premultiplied ARGB `src` over the ARGB pixel `dst`: the same "over" as SDL's
-// blend mode, colour and alpha alike.
-inline uint32_t OverPremultiplied(uint32_t src, uint32_t dst) {
-  uint32_t inv = 255 - (src >> 24);
-  if (inv == 0) return src;
+// Premultiplied `src` over `dst` where `inv` is 255 minus the alpha of `src`:
+// src + dst * inv / 255 on all four bytes at once. No branch, so a loop over a
+// row with one colour vectorises.
+inline uint32_t OverWithInverse(uint32_t src, uint32_t dst, uint32_t inv) {
   uint32_t rb = (dst & 0x00FF00FFu) * inv + 0x00800080u;
   rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
   uint32_t ag = ((dst >> 8) & 0x00FF00FFu) * inv + 0x00800080u;
   ag = (ag + ((ag >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
   return src + (rb | ag);
+}
+
+// Premultiplied ARGB `src` over the ARGB pixel `dst`: the same "over" as SDL's
+// blend mode, colour and alpha alike.
+inline uint32_t OverPremultiplied(uint32_t src, uint32_t dst) {
+  uint32_t inv = 255 - (src >> 24);
+  if (inv == 0) return src;
+  return OverWithInverse(src, dst, inv);
 }
 
 // Two premultiplied pixels mixed, `f` of 256 parts the second.
@@ -66,30 +80,67 @@ struct SpanImage {
   std::vector<Run> runs;
   std::vector<int> rowStart;  // runs of row y: [rowStart[y], rowStart[y + 1])
 
-  void Build(const uint32_t* px, int pitch, int width, int height) {
-    pixels = px;
-    stride = pitch;
-    w = width;
-    h = height;
-    runs.clear();
-    rowStart.assign(static_cast<size_t>(h) + 1, 0);
-    for (int y = 0; y < h; ++y) {
-      rowStart[static_cast<size_t>(y)] = static_cast<int>(runs.size());
-      const uint32_t* row = px + static_cast<ptrdiff_t>(y) * pitch;
-      for (int x = 0; x < w;) {
-        uint32_t a = row[x] >> 24;
-        if (a == 0) {
-          ++x;
-          continue;
-        }
-        bool opaque = a == 255;
-        int start = x;
-        while (x < w && (row[x] >> 24) != 0 && ((row[x] >> 24) == 255) == opaque) ++x;
-        runs.push_back({start, x - start, opaque});
-      }
-    }
-    rowStart[static_cast<size_t>(h)] = static_cast<int>(runs.size());
-  }
+  // Reads the runs of the `width` x `height` picture whose row y starts at
+  // px + y * pitch.
+  void Build(const uint32_t* px, int pitch, int width, int height);
 };
+
+// A box of output pixels: [x, x + w) x [y, y + h).
+struct PixelRect {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+
+// Where the drawing below writes: ARGB words, output pixel (x, y) at
+// pixels[(y - origin.y) * pitch + x - origin.x]. Nothing outside `clip` is
+// touched; the caller makes sure the clip lies inside the pixels.
+struct PixelTarget {
+  uint32_t* pixels = nullptr;
+  int pitch = 0;  // from one row to the next, in pixels
+  PixelRect clip;
+  glm::ivec2 origin{0};
+
+  // Output row y, indexed by output x.
+  uint32_t* Row(int y) const { return pixels + static_cast<ptrdiff_t>(y - origin.y) * pitch - origin.x; }
+};
+
+// A tint as bytes. A white one (every channel of the colour full) leaves the
+// picture as it is, so copies can skip tinting.
+struct Tint {
+  uint32_t r = 255, g = 255, b = 255, a = 255;
+  bool white = true;
+
+  static Tint Of(const Color& c) {
+    return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a), c.r >= 1 && c.g >= 1 && c.b >= 1 && c.a >= 1};
+  }
+  uint32_t Apply(uint32_t p) const { return Tinted(p, r, g, b, a); }
+};
+
+// A premultiplied picture of w x h inside a clear border one texel wide: the
+// picture's row y starts at pixels + (y + 1) * Stride() + 1. The border is what
+// fades the sampler's edges. The pixels are not owned.
+struct BorderedImage {
+  const uint32_t* pixels = nullptr;
+  int w = 0, h = 0;
+  int Stride() const { return w + 2; }
+};
+
+// The w x h ARGB picture (straight alpha, rows `pitch` pixels apart)
+// premultiplied, inside a clear border of one texel: the pixels of a BorderedImage.
+std::vector<uint32_t> PremultiplyWithBorder(const uint32_t* argb, int pitch, int w, int h);
+
+// Blends `color` over the pixels whose centres lie in the box lo..hi (output
+// pixels, corners rounded to the nearest pixel edge), within the clip.
+void Fill(const PixelTarget& target, glm::vec2 lo, glm::vec2 hi, const Color& color);
+
+// Copies `image` with its top-left at output pixel `at`, tinted, within the
+// clip: opaque runs of an untinted copy are copied, the rest blended.
+void Blit(const SpanImage& image, glm::ivec2 at, const Tint& tint, const PixelTarget& target);
+
+// Draws `image` over the parallelogram with corner `o` (the picture's top-left),
+// top edge along `a` and left edge along `b`, in output pixels: each pixel is
+// sampled at its centre, bilinear, so the picture's edges fade over about a
+// pixel. Nothing is drawn for a flat parallelogram.
+void SampleQuad(const BorderedImage& image, glm::vec2 o, glm::vec2 a, glm::vec2 b, const Tint& tint,
+                const PixelTarget& target);
 
 }  // namespace yoink::pixels

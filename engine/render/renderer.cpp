@@ -37,11 +37,6 @@ namespace {
 constexpr float kDefaultOrthoSize = 9.6f;
 
 using pixels::Byte;
-using pixels::Mix;
-using pixels::Mul255;
-using pixels::OverPremultiplied;
-using pixels::Premultiplied;
-using pixels::Tinted;
 
 struct Overlay {
   int id;
@@ -279,17 +274,8 @@ struct Renderer::Impl final : RenderContext, RenderCaches {
   static std::vector<uint32_t> Premultiply(SDL_Surface* surf) {
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_ARGB8888, 0);
     if (!argb) return {};
-    const int w = argb->w, h = argb->h, stride = w + 2;
-    std::vector<uint32_t> out(static_cast<size_t>(stride) * static_cast<size_t>(h + 2), 0u);
-    for (int y = 0; y < h; ++y) {
-      const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) +
-                                                          static_cast<ptrdiff_t>(y) * argb->pitch);
-      uint32_t* o = out.data() + static_cast<size_t>(y + 1) * static_cast<size_t>(stride) + 1;
-      for (int x = 0; x < w; ++x) {
-        uint32_t p = row[x], a = p >> 24;
-        o[x] = a == 255 ? p : Premultiplied(p, a);
-      }
-    }
+    std::vector<uint32_t> out =
+        pixels::PremultiplyWithBorder(static_cast<const uint32_t*>(argb->pixels), argb->pitch / 4, argb->w, argb->h);
     SDL_FreeSurface(argb);
     return out;
   }
@@ -362,7 +348,8 @@ struct Renderer::Impl final : RenderContext, RenderCaches {
       const glm::ivec2 at{static_cast<int>(std::round(o.x)), static_cast<int>(std::round(o.y))};
       // (The raster can come out smaller than asked when the picture's shape differs.)
       if (upright && la == static_cast<float>(entry->w) && lb == static_cast<float>(entry->h)) {
-        BlitSpans(entry->spans, at, tint);
+        SDL_RenderFlush(sdl);  // what SDL has queued goes under this
+        pixels::Blit(entry->spans, at, pixels::Tint::Of(tint), Image());
         return;
       }
       DrawTurned(*entry, RasterKey{sprite.Source(), tw, th}, at, a, b, tint);
@@ -421,118 +408,24 @@ struct Renderer::Impl final : RenderContext, RenderCaches {
       t.origin = {static_cast<int>(std::floor(lo.x)), static_cast<int>(std::floor(lo.y))};
       const int w = static_cast<int>(std::ceil(hi.x)) - t.origin.x, h = static_cast<int>(std::ceil(hi.y)) - t.origin.y;
       t.pixels.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0u);
-      SampleQuad(e, glm::vec2(0), a, b, Color::White(), QuadTarget{t.pixels.data(), w, SDL_Rect{t.origin.x, t.origin.y, w, h}, t.origin});
+      pixels::SampleQuad(Bordered(e), glm::vec2(0), a, b, pixels::Tint::Of(Color::White()),
+                         pixels::PixelTarget{t.pixels.data(), w, pixels::PixelRect{t.origin.x, t.origin.y, w, h}, t.origin});
       t.spans.Build(t.pixels.data(), w, w, h);
     }
+    SDL_RenderFlush(sdl);  // what SDL has queued goes under this
     if (!t.pixels.empty()) {
-      BlitSpans(t.spans, at + t.origin, tint);
+      pixels::Blit(t.spans, at + t.origin, pixels::Tint::Of(tint), Image());
       return;
     }
-    SDL_RenderFlush(sdl);  // what SDL has queued goes under this
-    SampleQuad(e, glm::vec2(at), a, b, tint,
-               QuadTarget{static_cast<uint32_t*>(target->pixels), target->pitch / 4, CurrentClip(), glm::ivec2(0)});
+    pixels::SampleQuad(Bordered(e), glm::vec2(at), a, b, pixels::Tint::Of(tint), Image());
   }
 
-  // Copies a span image with its top-left at pixel `at`, tinted, within the clip.
-  void BlitSpans(const SpanImage& img, glm::ivec2 at, Color tint) {
-    SDL_RenderFlush(sdl);
-    const SDL_Rect clip = CurrentClip();
-    const bool white = tint.r >= 1 && tint.g >= 1 && tint.b >= 1 && tint.a >= 1;
-    const uint32_t tr = Byte(tint.r), tg = Byte(tint.g), tb = Byte(tint.b), ta = Byte(tint.a);
-    const int y0 = std::max(clip.y, at.y), y1 = std::min(clip.y + clip.h, at.y + img.h);
-    const int cx0 = clip.x, cx1 = clip.x + clip.w;
-    for (int y = y0; y < y1; ++y) {
-      const int sy = y - at.y;
-      const uint32_t* src = img.pixels + static_cast<ptrdiff_t>(sy) * img.stride;
-      auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) + static_cast<ptrdiff_t>(y) * target->pitch);
-      for (int r = img.rowStart[static_cast<size_t>(sy)]; r < img.rowStart[static_cast<size_t>(sy) + 1]; ++r) {
-        const SpanImage::Run& run = img.runs[static_cast<size_t>(r)];
-        const int xs = std::max(cx0, at.x + run.x), xe = std::min(cx1, at.x + run.x + run.len);
-        if (xe <= xs) continue;
-        const uint32_t* s0 = src + (xs - at.x);
-        if (white && run.opaque) {
-          std::memcpy(out + xs, s0, static_cast<size_t>(xe - xs) * 4);
-          continue;
-        }
-        if (white) {  // every pixel of the run has some ink and some see-through
-          for (int x = xs; x < xe; ++x) out[x] = OverPremultiplied(s0[x - xs], out[x]);
-          continue;
-        }
-        for (int x = xs; x < xe; ++x) {
-          uint32_t c = s0[x - xs];
-          if (!white) c = Tinted(c, tr, tg, tb, ta);
-          if (c >> 24) out[x] = OverPremultiplied(c, out[x]);
-        }
-      }
-    }
-  }
+  static pixels::BorderedImage Bordered(const RasterEntry& e) { return {e.premultiplied.data(), e.w, e.h}; }
 
-  // Where SampleQuad writes: output pixel (x, y) is pixels[(y - origin.y) * pitch + x - origin.x].
-  struct QuadTarget {
-    uint32_t* pixels;
-    int pitch;  // in pixels
-    SDL_Rect clip;  // in output pixels
-    glm::ivec2 origin;
-  };
-
-  // Draws the premultiplied picture over the parallelogram (o, a, b), bilinear,
-  // each output pixel sampled at its centre. The clear border around the picture
-  // fades its edges over about a pixel.
-  void SampleQuad(const RasterEntry& e, glm::vec2 o, glm::vec2 a, glm::vec2 b, Color tint, const QuadTarget& dest) {
-    const float det = a.x * b.y - a.y * b.x;
-    if (std::abs(det) < 1e-6f) return;
-    const int tw = e.w, th = e.h, stride = tw + 2;
-    // Texel coordinates (centres at +0.5) of an output point p: s = M (p - o).
-    const double m00 = b.y / det * tw, m01 = -b.x / det * tw;
-    const double m10 = -a.y / det * th, m11 = a.x / det * th;
-    const SDL_Rect clip = dest.clip;
-    glm::vec2 lo = glm::min(glm::min(o, o + a), glm::min(o + b, o + a + b)) - glm::vec2(1);
-    glm::vec2 hi = glm::max(glm::max(o, o + a), glm::max(o + b, o + a + b)) + glm::vec2(1);
-    const int y0 = std::max(clip.y, static_cast<int>(std::floor(lo.y)));
-    const int y1 = std::min(clip.y + clip.h, static_cast<int>(std::ceil(hi.y)));
-    const int cx0 = std::max(clip.x, static_cast<int>(std::floor(lo.x)));
-    const int cx1 = std::min(clip.x + clip.w, static_cast<int>(std::ceil(hi.x)));
-    if (y1 <= y0 || cx1 <= cx0) return;
-    const bool white = tint.r >= 1 && tint.g >= 1 && tint.b >= 1 && tint.a >= 1;
-    const uint32_t tr = Byte(tint.r), tg = Byte(tint.g), tb = Byte(tint.b), ta = Byte(tint.a);
-    const uint32_t* px = e.premultiplied.data();
-    constexpr double kOne = 65536.0;
-    // Sample positions run from -1 to the size (into the border texels), as 16.16 fixed point.
-    const double uMax = tw, vMax = th;
-    for (int y = y0; y < y1; ++y) {
-      const double qy = y + 0.5 - o.y;
-      // Along the row, u = u0 + m00 x and v = v0 + m10 x (texel units, minus the half texel).
-      const double u0 = m01 * qy - m00 * (o.x - 0.5) - 0.5, v0 = m11 * qy - m10 * (o.x - 0.5) - 0.5;
-      double xa = cx0, xb = cx1 - 1;
-      auto limit = [&](double base, double step, double top) {
-        if (std::abs(step) < 1e-12) {
-          if (base < -1 || base > top) xb = xa - 1;
-          return;
-        }
-        double t0 = (-1 - base) / step, t1 = (top - base) / step;
-        if (t0 > t1) std::swap(t0, t1);
-        xa = std::max(xa, std::floor(t0));
-        xb = std::min(xb, std::ceil(t1));
-      };
-      limit(u0, m00, uMax);
-      limit(v0, m10, vMax);
-      if (xb < xa) continue;
-      const int xs = static_cast<int>(xa), xe = static_cast<int>(xb);
-      int64_t uf = static_cast<int64_t>(std::llround((u0 + m00 * xs) * kOne));
-      int64_t vf = static_cast<int64_t>(std::llround((v0 + m10 * xs) * kOne));
-      const int64_t du = static_cast<int64_t>(std::llround(m00 * kOne)), dv = static_cast<int64_t>(std::llround(m10 * kOne));
-      uint32_t* row = dest.pixels + static_cast<ptrdiff_t>(y - dest.origin.y) * dest.pitch - dest.origin.x;
-      for (int x = xs; x <= xe; ++x, uf += du, vf += dv) {
-        const int64_t iu = uf >> 16, iv = vf >> 16;  // the texel left of and above the sample
-        if (iu < -1 || iv < -1 || iu >= tw || iv >= th) continue;
-        const uint32_t* t = px + (iv + 1) * stride + (iu + 1);
-        if ((t[0] | t[1] | t[stride] | t[stride + 1]) == 0) continue;
-        const uint32_t fu = static_cast<uint32_t>((uf >> 8) & 255), fv = static_cast<uint32_t>((vf >> 8) & 255);
-        uint32_t c = Mix(Mix(t[0], t[1], fu), Mix(t[stride], t[stride + 1], fu), fv);
-        if (!white) c = Tinted(c, tr, tg, tb, ta);
-        if (c >> 24) row[x] = OverPremultiplied(c, row[x]);
-      }
-    }
+  // Headless: the image as the pixel functions draw on it, within the current clip.
+  pixels::PixelTarget Image() const {
+    const SDL_Rect c = CurrentClip();
+    return {static_cast<uint32_t*>(target->pixels), target->pitch / 4, pixels::PixelRect{c.x, c.y, c.w, c.h}, glm::ivec2(0)};
   }
 
   // False when the parallelogram lies wholly outside the current clip.
@@ -552,44 +445,15 @@ struct Renderer::Impl final : RenderContext, RenderCaches {
     glm::vec2 p0 = ToPixel({rect.x, rect.y}), p1 = ToPixel({rect.x + rect.w, rect.y + rect.h});
     glm::vec2 lo = glm::min(p0, p1), hi = glm::max(p0, p1);
     if (target) {
-      FillHeadless(lo, hi, color);
+      // Straight into the image: the software renderer's own blended fill was
+      // most of a frame full of panels and backdrops.
+      pixels::Fill(Image(), lo, hi, color);
       return;
     }
     SDL_FRect r{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
     SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(sdl, Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a));
     SDL_RenderFillRectF(sdl, &r);
-  }
-
-  // Headless: the rectangle's pixels (those whose centres it covers) blended straight
-  // into the image, a row at a time. Screens are full of full-screen panels and
-  // backdrops; the software renderer's own blended fill was most of a frame.
-  void FillHeadless(glm::vec2 lo, glm::vec2 hi, Color color) {
-    SDL_Rect clip = CurrentClip();
-    const int x0 = std::max(clip.x, static_cast<int>(std::lround(lo.x)));
-    const int x1 = std::min(clip.x + clip.w, static_cast<int>(std::lround(hi.x)));
-    const int y0 = std::max(clip.y, static_cast<int>(std::lround(lo.y)));
-    const int y1 = std::min(clip.y + clip.h, static_cast<int>(std::lround(hi.y)));
-    if (x0 >= x1 || y0 >= y1) return;
-    const uint32_t a = Byte(color.a);
-    const uint32_t src = Premultiplied((uint32_t{Byte(color.r)} << 16) | (uint32_t{Byte(color.g)} << 8) | Byte(color.b), a);
-    for (int y = y0; y < y1; ++y) {
-      auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) + static_cast<ptrdiff_t>(y) * target->pitch);
-      if (a == 255) {
-        std::fill(row + x0, row + x1, src);
-        continue;
-      }
-      // OverPremultiplied with the colour fixed: no branch, so the loop vectorises.
-      const uint32_t inv = 255 - a;
-      for (int x = x0; x < x1; ++x) {
-        const uint32_t dst = row[x];
-        uint32_t rb = (dst & 0x00FF00FFu) * inv + 0x00800080u;
-        rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-        uint32_t ag = ((dst >> 8) & 0x00FF00FFu) * inv + 0x00800080u;
-        ag = (ag + ((ag >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
-        row[x] = src + (rb | ag);
-      }
-    }
   }
 
   void DrawTriangles(std::span<const DrawVertex> vertices, std::span<const int> indices, const Sprite* texture) override {
@@ -672,19 +536,7 @@ struct Renderer::Impl final : RenderContext, RenderCaches {
     if (target) {
       // Headless: blended straight into the image, only where there is ink.
       SDL_RenderFlush(sdl);
-      for (int y = 0; y < bh; ++y) {
-        const int inkFrom = st.rowLo[static_cast<size_t>(y)], inkTo = st.rowHi[static_cast<size_t>(y)];
-        if (inkTo < inkFrom) continue;
-        auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) +
-                                                static_cast<ptrdiff_t>(y0 + y) * target->pitch) + x0;
-        const size_t row = static_cast<size_t>(y) * static_cast<size_t>(bw);
-        for (int x = inkFrom; x <= inkTo; ++x) {
-          const uint32_t a8 = Byte(st.alpha[row + static_cast<size_t>(x)]);
-          if (!a8) continue;
-          const uint32_t rgb = st.color[row + static_cast<size_t>(x)];
-          out[x] = OverPremultiplied(Premultiplied(rgb, a8), out[x]);
-        }
-      }
+      st.Blend(Image());
       return;
     }
     strokePixels.resize(n);

@@ -94,4 +94,18 @@ bool StrokeRaster::Rasterise(const std::vector<glm::vec2>& p, const std::vector<
   return true;
 }
 
+void StrokeRaster::Blend(const pixels::PixelTarget& target) const {
+  for (int y = 0; y < h; ++y) {
+    const int inkFrom = rowLo[static_cast<size_t>(y)], inkTo = rowHi[static_cast<size_t>(y)];
+    if (inkTo < inkFrom) continue;
+    uint32_t* out = target.Row(y0 + y) + x0;
+    const size_t row = static_cast<size_t>(y) * static_cast<size_t>(w);
+    for (int x = inkFrom; x <= inkTo; ++x) {
+      const uint32_t a8 = Byte(alpha[row + static_cast<size_t>(x)]);
+      if (!a8) continue;
+      out[x] = pixels::OverPremultiplied(pixels::Premultiplied(color[row + static_cast<size_t>(x)], a8), out[x]);
+    }
+  }
+}
+
 }  // namespace yoink

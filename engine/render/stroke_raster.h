@@ -3,9 +3,10 @@
 // each with its own radius and colour (mixed along each segment), rasterised
 // into a box of pixels. Each pixel keeps the strongest coverage any segment
 // gives it, so overlaps are not counted twice; edges are antialiased over one
-// pixel. The renderer then blends the box once. Free of SDL.
+// pixel; the box is then blended once. Free of SDL.
 
 #include "engine/core/color.h"
+#include "engine/render/pixels.h"
 
 #include <glm/vec2.hpp>
 
@@ -21,6 +22,10 @@ struct StrokeRaster {
   // radius is (nearly) zero.
   bool Rasterise(const std::vector<glm::vec2>& points, const std::vector<float>& radii, const std::vector<Color>& colors,
                  int clipX0, int clipY0, int clipX1, int clipY1);
+  // Blends the last stroke rasterised over `target`, only where there is ink.
+  // The box lies inside the clip it was rasterised with, which must lie inside
+  // the target's pixels.
+  void Blend(const pixels::PixelTarget& target) const;
 
   int x0 = 0, y0 = 0, w = 0, h = 0;  // the box, in output pixels
   std::vector<float> alpha;          // coverage times the colour's alpha, w * h, row by row

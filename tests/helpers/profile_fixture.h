@@ -18,19 +18,32 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 
 namespace yoink::testing {
 
-class ProfileFixture : public ::testing::Test {
+// A test with a profile folder of its own, <temp>/<prefix>-<pid>-<n>: made
+// empty before the test, removed with everything in it after.
+class ProfileFolderTest : public ::testing::Test {
  protected:
-  // The profile folder is <temp>/<prefix>-<pid>-<n>.
-  explicit ProfileFixture(const std::string& prefix) : dir_(test::UniqueTempPath(prefix)) {}
+  explicit ProfileFolderTest(const std::string& prefix) : dir_(test::UniqueTempPath(prefix)) {}
 
   void SetUp() override { std::filesystem::create_directories(dir_); }
   void TearDown() override {
-    StopEngine();
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
+  }
+
+  std::filesystem::path dir_;
+};
+
+class ProfileFixture : public ProfileFolderTest {
+ protected:
+  explicit ProfileFixture(const std::string& prefix) : ProfileFolderTest(prefix) {}
+
+  void TearDown() override {
+    StopEngine();
+    ProfileFolderTest::TearDown();
   }
 
   // Builds the engine from `options` (the log kept off stderr) on the profile.
@@ -62,7 +75,6 @@ class ProfileFixture : public ::testing::Test {
     engine_.reset();
   }
 
-  std::filesystem::path dir_;
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<LogCapture> capture_;
   std::unique_ptr<PreferenceStore> store_;

@@ -255,6 +255,33 @@ PlayCheck CheckByPlay(const json& doc, const LevelShapes& shapes, const std::str
   return out;
 }
 
+BotResult PlayHintAtOnce(const json& doc, const LevelShapes& shapes, const std::string& path, const ValidateOptions& o) {
+  constexpr float kFrame = 1.0f / 60.0f;
+  constexpr float kSpeed = 6.0f;  // follow-hint's speed, world units a second
+  // Frames as a scenario counts them (rounded up), and a hold the bot counts as that many.
+  auto framesFor = [](float seconds) { return seconds <= 0 ? 0 : static_cast<int>(std::ceil(seconds / kFrame - 1e-6f)); };
+  auto holdOf = [](int frames) { return frames > 0 ? (static_cast<float>(frames) - 0.5f) * kFrame : 0.0f; };
+  BotOptions bo;
+  bo.contentDir = o.contentDir;
+  bo.timeLimit = 15.0f;
+  BotLevel atOnce{path, "", "", doc.dump(), {}, false};
+  atOnce.skipTapCheck = true;
+  // The bot presses on the hand 12 frames (0.2 s) after the level is built; the
+  // finger stays on it until the player's drag would begin.
+  constexpr int kBotPressFrames = 12;
+  atOnce.route = {{shapes.hand, holdOf(kPlayerStartFrames - kBotPressFrames)}};
+  // follow-hint moves the finger evenly over the whole frames each leg needs; a
+  // point a frame makes the bot do the same.
+  glm::vec2 at = shapes.hand;
+  for (const BotStep& s : HintSteps(doc)) {
+    const int n = std::max(1, framesFor(glm::length(s.at - at) / kSpeed));
+    for (int i = 1; i <= n; ++i) atOnce.route.push_back({at + (s.at - at) * (static_cast<float>(i) / static_cast<float>(n)), 0});
+    atOnce.route.back().wait = holdOf(framesFor(s.wait));
+    at = s.at;
+  }
+  return PlayLevel(atOnce, bo);
+}
+
 // Every gadget prefab the game has, by the names GadgetKinds gives.
 std::vector<std::string> AllGadgetKinds(const std::string& dir) {
   std::vector<std::string> out{"Trap_Saw"};
@@ -382,6 +409,15 @@ ValidateReport Validate(const ValidateOptions& given, std::ostream* log) {
     rep.botCpuSeconds += won.cpuSeconds;
     if (!won.won) Fault(rep, "hint", fmt::format("{}: the hint path does not win: {}", r.path, BotLine(won)));
     std::string line = BotLine(won);
+    // The same hint dragged the moment the level opens, as a player script's follow-hint does.
+    if (o.hintAtOnceUpTo == 0 || r.firstLevel <= o.hintAtOnceUpTo) {
+      BotResult atOnce = PlayHintAtOnce(doc, shapes, r.path, o);
+      rep.botCpuSeconds += atOnce.cpuSeconds;
+      if (won.won && !atOnce.won)
+        Fault(rep, "hint-at-once", fmt::format("{}: the hint path wins only after the bot's wait; dragged the moment the level opens it does not: {}",
+                                               r.path, BotLine(atOnce)));
+      if (!atOnce.won) line += ", loses when dragged the moment it opens";
+    }
     const bool exempt = std::find(o.straightIsTheAnswer.begin(), o.straightIsTheAnswer.end(), r.path) != o.straightIsTheAnswer.end();
     ValidateOptions here = o;
     if (!strictHere) {

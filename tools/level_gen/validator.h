@@ -1,7 +1,9 @@
 #pragma once
 // The content validator: every level resource the game's numbering can reach,
 // under both numbering schemes and with or without the rebalanced variants,
-// loads without a content error and is won by the bot from its hint path, and:
+// loads without a content error and is won from its hint path both by the bot
+// (which taps and waits first) and by a player's drag the moment the level
+// opens (PlayHintAtOnce), and:
 //   - none past level 5 is won by dragging straight at the target at once, at
 //     any of three speeds;
 //   - a straight drag after a wait wins only a level with something timed in it,
@@ -81,6 +83,9 @@ struct ValidateOptions {
   // True: those rules hold only for the levels laid out from a recipe.
   bool strictRecipeLevelsOnly = false;
   std::string measuredCsv;           // recipes of the generated levels; empty: tools/level_gen/measured.csv
+  // The hint must also win dragged the moment the level opens (PlayHintAtOnce)
+  // for the levels first played up to this number (0: every level).
+  int hintAtOnceUpTo = 0;
 };
 
 struct ValidateReport {
@@ -117,6 +122,19 @@ PlayCheck CheckByPlay(const nlohmann::json& level, const LevelShapes& shapes, co
 
 // The level's hint path as drag steps, holds included.
 std::vector<BotStep> HintSteps(const nlohmann::json& level);
+
+// How many frames after the level is built a player's drag of the hint begins
+// when it starts the moment the level opens (a scenario's follow-hint after the
+// screen fade): the game builds the level under the fade, which clears 0.5 s
+// later. The bot presses 0.2 s in and first taps and waits 1.5 s, so a level's
+// timed traps meet the two drags in different phases. (Measured: levels 9, 28,
+// 33 and 40 are won by follow-hint after a wait of N frames exactly when the
+// bot, holding on the hand, starts its drag N + 18 frames after its press.)
+inline constexpr int kPlayerStartFrames = 30;
+// The level's hint path dragged from that start as follow-hint drags it: at 6
+// units a second, evenly over whole frames, holding where a point asks.
+BotResult PlayHintAtOnce(const nlohmann::json& level, const LevelShapes& shapes, const std::string& path,
+                         const ValidateOptions& o);
 
 // `log`, when given, gets one line per resource as it is checked.
 ValidateReport Validate(const ValidateOptions& o, std::ostream* log);

@@ -10,6 +10,7 @@
 #include "engine/resources/load_error.h"
 #include "engine/resources/resources.h"
 #include "engine/tween/tween_manager.h"
+#include "tests/helpers/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -284,7 +285,8 @@ TEST(AnimData, BadFilesNameTheFileAndField) {
 
 TEST(AnimData, BadOrMissingFileLeavesAStillCharacter) {
   namespace fs = std::filesystem;
-  fs::path dir = fs::temp_directory_path() / ("yoink_anim_" + std::to_string(::getpid()));
+  const test::TempFolder folder("yoink-anim");
+  const fs::path& dir = folder.Path();
   fs::create_directories(dir / "anim");
   std::ofstream(dir / "anim/broken.anim.json") << R"({"animations": {"idle": {"duration": -1}}})";
   EngineOptions o;
@@ -307,7 +309,6 @@ TEST(AnimData, BadOrMissingFileLeavesAStillCharacter) {
     engine.Step(0.1f);
     s->SetColor({1, 1, 1, 0.5f});
   }
-  fs::remove_all(dir);
 }
 
 }  // namespace

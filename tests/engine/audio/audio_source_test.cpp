@@ -8,6 +8,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/resources/resources.h"
+#include "tests/helpers/temp_folder.h"
 
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
@@ -53,9 +54,6 @@ std::string MakeWav(double seconds, uint32_t rate = 8000, uint16_t channels = 1)
 class AudioTest : public ::testing::TestWithParam<bool> {
  protected:
   AudioTest() {
-    dir_ = fs::temp_directory_path() / ("yoink_audio_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
     fs::create_directories(dir_ / "Sounds");
     WriteFile("Sounds/half.wav", MakeWav(0.5));
     WriteFile("Sounds/quarter.wav", MakeWav(0.25));
@@ -72,10 +70,7 @@ class AudioTest : public ::testing::TestWithParam<bool> {
     EXPECT_EQ(audio_->DeviceOpen(), GetParam());
     RegisterAudioComponents(engine_->Components());
   }
-  ~AudioTest() override {
-    engine_.reset();
-    fs::remove_all(dir_);
-  }
+  ~AudioTest() override { engine_.reset(); }  // before its content folder goes
   void WriteFile(const std::string& rel, const std::string& bytes) {
     fs::create_directories((dir_ / rel).parent_path());
     std::ofstream(dir_ / rel, std::ios::binary) << bytes;
@@ -92,7 +87,8 @@ class AudioTest : public ::testing::TestWithParam<bool> {
     for (int i = 0; i < n; ++i) engine_->Step(0.1f);
   }
 
-  fs::path dir_;
+  const test::TempFolder folder_{"yoink-audio"};
+  const fs::path dir_ = folder_.Path();
   std::unique_ptr<Engine> engine_;
   Audio* audio_ = nullptr;
 };
@@ -293,7 +289,8 @@ TEST(AudioNoDevice, FailingToOpenPlaysSilentlyWithOneInfoLine) {
   const char* before = ::getenv("SDL_AUDIODRIVER");
   std::string saved = before ? before : "";
   ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-  fs::path dir = fs::temp_directory_path() / ("yoink_audio_nodev_" + std::to_string(::getpid()));
+  const test::TempFolder folder("yoink-audio-nodev");
+  const fs::path& dir = folder.Path();
   fs::create_directories(dir / "Sounds");
   std::ofstream(dir / "Sounds/beep.wav", std::ios::binary) << MakeWav(0.2);
   {
@@ -315,7 +312,6 @@ TEST(AudioNoDevice, FailingToOpenPlaysSilentlyWithOneInfoLine) {
   }
   if (before) ::setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
   else ::unsetenv("SDL_AUDIODRIVER");
-  fs::remove_all(dir);
 }
 
 // Ogg streams are measured from their headers: the last granule over the rate.

@@ -1,8 +1,7 @@
 // Screenshots: identical frames give byte-identical PNG files.
 
 #include "tests/engine/render/render_test_util.h"
-
-#include <unistd.h>
+#include "tests/helpers/temp_folder.h"
 
 #include <filesystem>
 #include <fstream>
@@ -21,8 +20,8 @@ std::string Bytes(const std::filesystem::path& p) {
 }
 
 TEST(RenderCapture, IdenticalFramesGiveIdenticalPngs) {
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / ("yoink_render_capture_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
+  const test::TempFolder folder("yoink-render-capture");
+  const std::filesystem::path& dir = folder.Path();
   Headless h(360, 640);
   SpriteRenderer* sr = h.AddSprite("Quad", "Sprites/quad", {0.5f, 0.25f, 0});
   sr->GetTransform().SetEulerAngles({0, 0, 30});
@@ -46,7 +45,6 @@ TEST(RenderCapture, IdenticalFramesGiveIdenticalPngs) {
   LogCapture log(h.engine.GetLog());
   EXPECT_FALSE(h.renderer->CapturePng((dir / "no_such_dir" / "d.png").string()));
   EXPECT_TRUE(log.Contains(LogLevel::Error, "no_such_dir"));
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // program (unpacked or installed), else the source tree.
 
 #include "engine/resources/content_dir.h"
+#include "tests/helpers/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -15,12 +16,6 @@ namespace fs = std::filesystem;
 
 class ContentDirTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "yoink-content-dir-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(root_); }
 
   // A folder holding a main scene, as content does.
   std::string MakeContent(const fs::path& dir) {
@@ -33,7 +28,8 @@ class ContentDirTest : public ::testing::Test {
     return (root_ / dir).string();
   }
 
-  fs::path root_;
+  const test::TempFolder folder_{"yoink-content-dir"};
+  const fs::path root_ = folder_.Path();
 };
 
 TEST_F(ContentDirTest, SearchOrder) {

@@ -3,6 +3,7 @@
 
 #include "engine/prefs/preference_store.h"
 #include "tests/engine/scenario/scenario_test_util.h"
+#include "tests/helpers/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -16,13 +17,8 @@ namespace fs = std::filesystem;
 
 class ScenarioRunTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "yoink-scenario-test-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    profile_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(profile_); }
-  std::string profile_;
+  const test::TempFolder folder_{"yoink-scenario-test"};
+  const std::string profile_ = folder_.String();
 };
 
 TEST_F(ScenarioRunTest, DragsTheTestObjectThroughThePointer) {

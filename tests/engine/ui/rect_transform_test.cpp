@@ -4,6 +4,8 @@
 #include "engine/ui/layout_group.h"
 #include "tests/engine/ui/ui_test_util.h"
 
+#include <cmath>
+
 namespace yoink {
 namespace {
 
@@ -98,6 +100,17 @@ TEST_F(UiRectTransform, ScaleAndRotationComeFromTheTransform) {
   auto c = rt->WorldCorners();
   EXPECT_FLOAT_EQ(c[2].x - c[0].x, 200);
   EXPECT_FLOAT_EQ(c[0].x, 440);
+  // Turned a quarter, it stands on its short side: its corners and what it
+  // holds turn with it about its centre.
+  const glm::vec3 mid = rt->WorldCenter();
+  rt->GetTransform().SetLocalEulerAngles({0, 0, 90});
+  c = rt->WorldCorners();
+  EXPECT_NEAR(std::abs(c[2].x - c[0].x), 100, 1e-3f);
+  EXPECT_NEAR(std::abs(c[2].y - c[0].y), 200, 1e-3f);
+  EXPECT_NEAR(rt->WorldCenter().x, mid.x, 1e-3f);
+  EXPECT_NEAR(rt->WorldCenter().y, mid.y, 1e-3f);
+  EXPECT_FALSE(rt->ContainsWorldPoint({mid.x + 90, mid.y}));
+  EXPECT_TRUE(rt->ContainsWorldPoint({mid.x, mid.y + 90}));
 }
 
 }  // namespace

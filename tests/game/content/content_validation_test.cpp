@@ -56,6 +56,10 @@ TEST(Content, EveryReachableLevelLoadsAndIsWonByItsHintPathAndNotByAStraightDrag
   // The series-wide variety rules (gadget counts, recipe shares) wait until every
   // level from 101 on is a recipe level; the full run reports where they stand.
   o.variety = false;
+  // The hint must also win dragged the moment the level opens. Levels 1-40 keep
+  // that here; 41-100 are played so by HandMadeLevels through the game itself,
+  // and the full run reports the generated levels that do not keep it yet.
+  o.hintAtOnceUpTo = 40;
   std::ostringstream log;
   ValidateReport r = Validate(o, &log);
   std::string all;

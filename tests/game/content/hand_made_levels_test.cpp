@@ -55,6 +55,15 @@ TEST(HandMadeLevels, APlayerWinsEachByDraggingItsHintRightAfterItOpens) {
   }
 }
 
+// The introduction (1-40) the same way: its timed levels were laid out for
+// the bot's start, which taps and waits first.
+TEST(HandMadeLevels, APlayerWinsEachOfTheIntroductionByDraggingItsHintRightAfterItOpens) {
+  for (int n = 1; n <= 40; ++n) {
+    std::string out;
+    EXPECT_TRUE(Won(n, "follow-hint\n", &out)) << "lv" << n << ":\n" << out;
+  }
+}
+
 TEST(HandMadeLevels, NoneIsWonByAStraightDragAtThePrize) {
   for (int n : kHandMade) {
     for (const char* seconds : {"0.25", "2.5"}) {

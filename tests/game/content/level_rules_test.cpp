@@ -1,16 +1,20 @@
-// The layout rules, the thought measure and the near-duplicate test by idea, on
-// small levels built in place.
+// The layout rules, the thought measure, the near-duplicate test by idea and the
+// hint dragged from both starts, on small levels built in place.
 
 #include "tools/level_gen/layout_checks.h"
 #include "tools/level_gen/level_pictures.h"
 #include "tools/level_gen/level_shapes.h"
 #include "tools/level_gen/similarity.h"
 #include "tools/level_gen/thought.h"
+#include "tools/level_gen/validator.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 
 namespace yoink::levelgen {
 namespace {
@@ -113,6 +117,79 @@ TEST(LevelTools, NearDuplicatesAreFoundByIdeaAsWellAsByPlace) {
   // With one more piece the pieces differ; the recipe still ties them.
   EXPECT_EQ(NearDuplicate(sig(0, "a", false), sig(1.0f, "a", true)), "same recipe");
   EXPECT_EQ(NearDuplicate(sig(0, "a", false), sig(1.0f, "b", true)), "");
+}
+
+// A level whose hint goes out of its way over a row of timed spikes (first up
+// 0.8 s after the level is built, then turning every `loopTime`) before it
+// reaches the prize straight above the hand.
+json TimedSpikesLevel(float delay, float loopTime) {
+  json spikes = At("Prefabs/Objects/Trap_TimedSpikes", "TimedSpikes", -2.8f, -2.5f);
+  spikes["overrides"] = {{"", {{"TrapConTraiDongMo", {{"delay", delay}, {"loopTime", loopTime}}}}}};
+  json target = {{"name", "target"}, {"position", {0.0f, 3.0f}},
+                 {"components", json::array({{{"type", "SpriteRenderer"}, {"sprite", "Sprites/Levels/cookie"}},
+                                             {{"type", "SphereCollider"}, {"isTrigger", true}, {"radius", 0.6f}}})}};
+  json hand = At("Prefabs/Hand/Hand", "HandRig", 0, -6.5f);
+  hand["overrides"] = {{"Hand", {{"DragHand", {{"Lvme", "/"}, {"target", "/target"}}}}}};
+  json hint = {{"name", "Hint"}, {"active", false},
+               {"components", json::array({{{"type", "LineRenderer"}}, {{"type", "handHint"}, {"CheckHint", true}}})},
+               {"children", json::array({{{"name", "P0"}, {"position", {0.0f, -6.0f}}},
+                                         {{"name", "P1"}, {"position", {-2.8f, -2.5f}}},
+                                         {{"name", "P2"}, {"position", {0.0f, 3.0f}}}})}};
+  json level = Level(json::array({spikes, target, hand, hint}));
+  level["name"] = "lv1";
+  level["components"] = json::array({{{"type", "LevelContent"}, {"ObjHint", "/Hint"}}});
+  return level;
+}
+
+// A content folder that is the game's own but for its level 1; removed afterwards.
+struct FixtureContent {
+  std::filesystem::path dir;
+  explicit FixtureContent(const json& lv1) {
+    namespace fs = std::filesystem;
+    dir = fs::temp_directory_path() / ("yoink-hint-starts-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "Level");
+    for (const auto& e : fs::directory_iterator(YOINK_CONTENT_DIR))
+      if (e.path().filename() != "Level") fs::create_directory_symlink(e.path(), dir / e.path().filename());
+    std::ofstream(dir / "Level" / "lv1.json") << lv1.dump(1);
+  }
+  ~FixtureContent() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+};
+
+TEST(LevelTools, AHintMustWinDraggedTheMomentTheLevelOpensAsWellAsAfterTheBotsWait) {
+  struct Case {
+    const char* what;
+    float delay, loopTime;
+    const char* rule;  // the fault the validator reports, "" for none
+  } cases[] = {
+      // Up from 0.8 to 2.2 s: a drag begun the moment the level opens meets the
+      // spikes up; the bot, which taps and waits 1.5 s first, passes them down.
+      {"spikes up early, down when the bot passes", 0.8f, 1.4f, "hint-at-once"},
+      // A longer first safe phase: both drags pass the spikes down.
+      {"spikes first up after 3.5 s", 3.5f, 1.4f, ""},
+  };
+  for (const Case& c : cases) {
+    FixtureContent content(TimedSpikesLevel(c.delay, c.loopTime));
+    ValidateOptions o;
+    o.contentDir = content.dir.string();
+    o.firstLevel = o.lastLevel = 1;
+    o.similarity = false;
+    o.variety = false;
+    ValidateReport r = Validate(o, nullptr);
+    std::string all;
+    for (const std::string& e : r.errors) all += e + "\n";
+    EXPECT_EQ(r.played, 1) << c.what << "\n" << all;
+    EXPECT_EQ(r.faultsByRule.count("hint"), 0u) << c.what << ": the bot's own start must win\n" << all;
+    if (std::string(c.rule).empty()) {
+      EXPECT_EQ(r.faultsByRule.count("hint-at-once"), 0u) << c.what << "\n" << all;
+    } else {
+      EXPECT_EQ(r.faultsByRule["hint-at-once"], 1) << c.what << "\n" << all;
+      EXPECT_TRUE(Has(r.errors, "Level/lv1: the hint path wins only after the bot's wait")) << c.what << "\n" << all;
+    }
+  }
 }
 
 }  // namespace

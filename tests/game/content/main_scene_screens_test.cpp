@@ -17,7 +17,7 @@
 #include "game/ui/base_button.h"
 #include "game/ui/loading_screen.h"
 #include "game/ui/ui_controller.h"
-#include "tests/game/publisher_sdk/services_fixture.h"
+#include "tests/helpers/game_host_fixture.h"
 
 #include <set>
 #include <string>
@@ -25,32 +25,20 @@
 namespace yoink::testing {
 namespace {
 
-class MainScene : public ::testing::Test {
+class MainScene : public GameHostFixture {
  protected:
+  MainScene() : GameHostFixture("yoink-main-scene") {}
+
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() / ("yoink-main-scene-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir_);
-    host_ = std::make_unique<SceneHost>([](Engine& e) { RegisterGameComponents(e.Components()); });
+    GameHostFixture::SetUp();
     BootSettings s;
-    s.profileDir = dir_.string();
     s.logToStderr = false;
-    s.withAudio = false;
     s.withRenderer = false;
-    host_->Boot(s);
-    Engine& engine = *host_->GetEngine();
-    SectionSettings::Bind(engine.Preferences());
-    PublisherBoot boot;
-    boot.profileDir = dir_.string();
-    PublisherServices::Install(engine, boot, TestSettings());
+    Engine& engine = BootGame(s);
+    InstallServices();
     root_ = engine.GetResources().Instantiate("Scenes/Main");
     ASSERT_NE(root_, nullptr);
     ui_ = root_->GetComponentsInChildren<UIController>(true).at(0);
-  }
-  void TearDown() override {
-    host_->GetEngine()->GetScene().Clear();
-    SectionSettings::Bind(nullptr);
-    host_->Kill();
-    std::filesystem::remove_all(dir_);
   }
 
   std::string PathOf(const GameObject* o) const {
@@ -59,8 +47,6 @@ class MainScene : public ::testing::Test {
     return path;
   }
 
-  std::filesystem::path dir_;
-  std::unique_ptr<SceneHost> host_;
   GameObject* root_ = nullptr;
   UIController* ui_ = nullptr;
 };

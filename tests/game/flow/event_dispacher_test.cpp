@@ -145,9 +145,13 @@ TEST_F(EventDispacherTest, EditsFromOtherThreadsKeepTheTableWhole) {
   Callback<int> keeper = [&](int) { ++keeperHeard; };
   EventDispacher<int>::AddListener(name, keeper);
   std::atomic<bool> stop{false};
+  // The editors start once the dispatcher is under way, so that on a busy
+  // machine their edits still meet dispatches.
+  std::atomic<bool> dispatching{false};
   std::vector<std::thread> editors;
   for (int t = 0; t < 4; ++t)
     editors.emplace_back([&] {
+      while (!dispatching) std::this_thread::yield();
       for (int i = 0; i < 500; ++i) {
         Callback<int> mine = [](int) {};
         EventDispacher<int>::AddListener(name, mine);
@@ -159,6 +163,7 @@ TEST_F(EventDispacherTest, EditsFromOtherThreadsKeepTheTableWhole) {
     while (!stop) {
       EventDispacher<int>::Dispatch(name, 1);
       ++dispatched;
+      dispatching = true;
     }
   });
   for (auto& e : editors) e.join();

@@ -169,6 +169,7 @@ TEST(RopeDJ, NoLineRendererDrawsNothingAndRopeStillWorks) {
   rig.Obstacle({5, 0}, {1, 1});
   rig.Steps(3);
   EXPECT_EQ(rig.Points(), 2u);
+  EXPECT_EQ(rig.rope->Object().GetComponent<LineRenderer>(), nullptr);  // it adds none of its own
 }
 
 }  // namespace

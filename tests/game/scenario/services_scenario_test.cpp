@@ -13,12 +13,16 @@
 #include "game/publisher_sdk/orvel_sdk.h"
 #include "game/publisher_sdk/services_boot.h"
 #include "game/scenario/game_scenario_commands.h"
+#include "tests/helpers/temp_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
+#include <string>
 
 namespace yoink {
 
@@ -93,13 +97,8 @@ std::string Script(const std::string& name) { return std::string(YOINK_FIXTURES_
 
 class ServicesScenario : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "yoink-services-scenario-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    profile_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(profile_); }
-  fs::path profile_;
+  const test::TempFolder folder_{"yoink-services-scenario"};
+  const fs::path profile_ = folder_.Path();
 };
 
 TEST_F(ServicesScenario, DeclinedConsentWritesNoAnalyticsFile) {
@@ -111,7 +110,12 @@ TEST_F(ServicesScenario, DeclinedConsentWritesNoAnalyticsFile) {
 TEST_F(ServicesScenario, AcceptedConsentRecordsEventsSentBeforeAndAfter) {
   Played p = Play(Script("services_consent_accept.txt"), "", profile_.string());
   EXPECT_EQ(p.exitCode, 0) << p.report;
-  EXPECT_TRUE(fs::exists(profile_ / "analytics.jsonl"));
+  std::ifstream file(profile_ / "analytics.jsonl");
+  ASSERT_TRUE(file) << "no analytics.jsonl in the profile";
+  const std::string written{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  // Sent while the question was open, after the answer, and on the next launch.
+  for (const char* event : {"Before:Answer", "After:Answer", "Next:Launch"})
+    EXPECT_NE(written.find(event), std::string::npos) << event << " is not in analytics.jsonl:\n" << written;
 }
 
 TEST_F(ServicesScenario, HouseAdsPayOnlyWhenWatchedAndModesHold) {

@@ -83,13 +83,16 @@ TEST_F(LevelGrid, TappingAnOpenCellStartsThatLevel) {
   SectionSettings::SetDarkModeEnabled(true);
   grid_->OnOpen(false);
   Cell(*grid_, 6).button->Click();  // locked
+  Frames(1);
   EXPECT_EQ(EventCount("level_6_revisit"), 0);
+  EXPECT_EQ(game_->currentLevelID, 5);
   Cell(*grid_, 3).button->Click();
   Frames(1);
   EXPECT_EQ(EventCount("level_3_revisit"), 1);
   EXPECT_FALSE(SectionSettings::DarkModeEnabled());
-  // Level 3 is asked for, whether or not its file is in the content folder.
-  EXPECT_TRUE(game_->currentLevelID == 3 || capture_->Contains("Level/lv3")) << game_->currentLevelID;
+  EXPECT_EQ(game_->currentLevelID, 3);
+  ASSERT_TRUE(game_->currentLevelPrefab);
+  EXPECT_EQ(game_->currentLevelPrefab->Name(), "lv3");
 }
 
 }  // namespace

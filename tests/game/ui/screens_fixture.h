@@ -30,51 +30,35 @@
 #include "game/ui/ui_controller.h"
 #include "game/ui/win_popup.h"
 #include "tests/game/publisher_sdk/services_fixture.h"
+#include "tests/helpers/game_host_fixture.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <atomic>
-#include <filesystem>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
 namespace yoink::testing {
 
-class ScreensFixture : public ::testing::Test {
+class ScreensFixture : public GameHostFixture {
  protected:
+  ScreensFixture() : GameHostFixture("yoink-screens") {}
+
   void SetUp() override {
-    static std::atomic<int> n{0};
-    dir_ = std::filesystem::temp_directory_path() / ("yoink-screens-" + std::to_string(getpid()) + "-" + std::to_string(n++));
-    std::filesystem::create_directories(dir_);
-    host_ = std::make_unique<SceneHost>([](Engine& e) { RegisterGameComponents(e.Components()); });
+    GameHostFixture::SetUp();
     BootSettings s;
-    s.profileDir = dir_.string();
     s.logToStderr = std::getenv("YOINK_TEST_LOG") != nullptr;
-    s.withAudio = false;
     s.withRenderer = WithRenderer();
     s.drawEveryFrame = DrawEveryFrame();
     s.screenWidth = Width();
     s.screenHeight = Height();
-    host_->Boot(s);
-    engine_ = host_->GetEngine();
-    capture_ = std::make_unique<LogCapture>(engine_->GetLog());
-    SectionSettings::Bind(engine_->Preferences());
+    BootGame(s);
     SectionSettings::SetFirstOpen(false);
     PublisherBoot boot;
     boot.adsMode = AdsMode::Ready;
-    boot.profileDir = dir_.string();
-    services_ = &PublisherServices::Install(*engine_, boot, TestSettings());
+    services_ = &InstallServices(boot);
     services_->AnswerConsent(true);
     BuildScene();
-  }
-
-  void TearDown() override {
-    engine_->GetScene().Clear();
-    SectionSettings::Bind(nullptr);
-    capture_.reset();
-    host_->Kill();
-    std::filesystem::remove_all(dir_);
   }
 
   // Drawing every frame at full size is most of a long test's time: only the
@@ -162,10 +146,6 @@ class ScreensFixture : public ::testing::Test {
   }
   bool Shown(const Component* c) const { return c && c->Object().ActiveInHierarchy(); }
 
-  std::filesystem::path dir_;
-  std::unique_ptr<SceneHost> host_;
-  Engine* engine_ = nullptr;
-  std::unique_ptr<LogCapture> capture_;
   PublisherServices* services_ = nullptr;
   Bridge* bridge_ = nullptr;
   AdsManager* ads_ = nullptr;

@@ -1,6 +1,4 @@
-// BoxWorld's contact bookkeeping: the touching pairs Box2D reports, the trigger
-// overlaps it does not (kinematic bodies), the triggers a moving body swept
-// through within a step, and their delivery to components in the order met.
+#include "engine/physics/contact_tracker.h"
 
 #include "engine/physics/box_world.h"
 
@@ -15,12 +13,12 @@
 
 namespace yoink::physics_detail {
 
-uint64_t BoxWorld::PairKey(const ColliderRec* a, const ColliderRec* b) {
+uint64_t ContactTracker::PairKey(const ColliderRec* a, const ColliderRec* b) {
   uint64_t lo = std::min(a->serial, b->serial), hi = std::max(a->serial, b->serial);
   return (lo << 32) | hi;
 }
 
-BoxWorld::Pair BoxWorld::MakePair(ColliderRec* a, ColliderRec* b) {
+ContactTracker::Pair ContactTracker::MakePair(ColliderRec* a, ColliderRec* b) {
   if (a->serial > b->serial) std::swap(a, b);
   Pair p;
   p.colA = Ref<Component>(a->comp);
@@ -32,19 +30,19 @@ BoxWorld::Pair BoxWorld::MakePair(ColliderRec* a, ColliderRec* b) {
   return p;
 }
 
-BoxWorld::Pair& BoxWorld::PairFor(ColliderRec* a, ColliderRec* b, uint64_t key) {
+ContactTracker::Pair& ContactTracker::PairFor(ColliderRec* a, ColliderRec* b, uint64_t key) {
   auto [it, inserted] = pairs_.try_emplace(key);
   if (inserted) it->second = MakePair(a, b);
   return it->second;
 }
 
-void BoxWorld::MarkDirty(uint64_t key, Pair& p) {
+void ContactTracker::MarkDirty(uint64_t key, Pair& p) {
   if (p.dirty) return;
   p.dirty = true;
   dirtyPairs_.push_back(key);
 }
 
-void BoxWorld::BeginContact(b2Contact* contact) {
+void ContactTracker::Begin(b2Contact* contact) {
   b2Fixture* fa = contact->GetFixtureA();
   b2Fixture* fb = contact->GetFixtureB();
   ColliderRec* a = RecOf(fa);
@@ -69,7 +67,7 @@ void BoxWorld::BeginContact(b2Contact* contact) {
   MarkDirty(key, p);
 }
 
-void BoxWorld::EndContact(b2Contact* contact) {
+void ContactTracker::End(b2Contact* contact) {
   ColliderRec* a = RecOf(contact->GetFixtureA());
   ColliderRec* b = RecOf(contact->GetFixtureB());
   if (!a || !b || a == b) return;
@@ -80,7 +78,19 @@ void BoxWorld::EndContact(b2Contact* contact) {
   MarkDirty(key, it->second);
 }
 
-void BoxWorld::SweepTriggers() {
+void ContactTracker::BeforeStep(const std::vector<std::unique_ptr<BodyRec>>& bodies) {
+  moveFrom_.clear();
+  if (world_.Is2D()) return;
+  for (const auto& b : bodies)
+    if (b->type == b2_dynamicBody) moveFrom_.emplace_back(b.get(), b->body->GetPosition());
+}
+
+void ContactTracker::AfterStep(const std::vector<std::unique_ptr<BodyRec>>& bodies) {
+  ManualTriggers(bodies);
+  SweepTriggers();
+}
+
+void ContactTracker::SweepTriggers() {
   crossings_.clear();
   for (const auto& [mover, from] : moveFrom_) {
     BodyRec* b = mover;  // a plain name the query below can capture
@@ -95,10 +105,10 @@ void BoxWorld::SweepTriggers() {
       b2AABB box;
       box.lowerBound = b2Min(now.lowerBound, now.lowerBound - move);
       box.upperBound = b2Max(now.upperBound, now.upperBound - move);
-      QueryFixtures(*world_, box, [&](b2Fixture* g) {
+      QueryFixtures(world_.World(), box, [&](b2Fixture* g) {
         if (g->GetBody() == f->GetBody() || (!f->IsSensor() && !g->IsSensor())) return;
         ColliderRec* rg = RecOf(g);
-        if (!rg || rg == rf || !ShouldCollide(f, g)) return;
+        if (!rg || rg == rf || !world_.ShouldCollide(f, g)) return;
         b2ShapeCastInput in;
         in.proxyA.Set(g->GetShape(), 0);
         in.proxyB.Set(f->GetShape(), 0);
@@ -129,21 +139,19 @@ void BoxWorld::SweepTriggers() {
         ++j;
 }
 
-
-// Box2D pairs nothing without a dynamic body, but a trigger touched by a
-// kinematic body (or touching one) still reports: those overlaps are found here.
-void BoxWorld::ManualTriggers() {
+// A trigger touched by a kinematic body (or touching one) reports like any other.
+void ContactTracker::ManualTriggers(const std::vector<std::unique_ptr<BodyRec>>& bodies) {
   scratchKeys_.clear();
-  for (auto& b : bodies_) {
+  for (const auto& b : bodies) {
     if (b->type != b2_kinematicBody) continue;
     for (b2Fixture* f = b->body->GetFixtureList(); f; f = f->GetNext()) {
       ColliderRec* rf = RecOf(f);
       if (!rf) continue;
-      QueryFixtures(*world_, f->GetAABB(0), [&](b2Fixture* g) {
+      QueryFixtures(world_.World(), f->GetAABB(0), [&](b2Fixture* g) {
         if (g->GetBody() == f->GetBody() || g->GetBody()->GetType() == b2_dynamicBody) return;
         if (!f->IsSensor() && !g->IsSensor()) return;
         ColliderRec* rg = RecOf(g);
-        if (!rg || rg == rf || !LayersCollide(rf->layer, rg->layer)) return;
+        if (!rg || rg == rf || !world_.LayersCollide(rf->layer, rg->layer)) return;
         if (!b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0, f->GetBody()->GetTransform(), g->GetBody()->GetTransform()))
           return;
         uint64_t key = PairKey(rf, rg);
@@ -180,7 +188,7 @@ void BoxWorld::ManualTriggers() {
   manualKeys_.swap(scratchKeys_);
 }
 
-void BoxWorld::Dispatch() {
+void ContactTracker::Dispatch() {
   std::vector<uint64_t> dirty;
   dirty.swap(dirtyPairs_);
   std::vector<Event> events;
@@ -223,14 +231,14 @@ void BoxWorld::Dispatch() {
   for (const Event& e : events) Deliver(e);
 }
 
-void BoxWorld::Deliver(const Event& e) {
+void ContactTracker::Deliver(const Event& e) {
   const Pair& p = e.pair;
   if (!e.enter && !p.trigger) return;  // solid contacts report their start only
   Contact forA;
   forA.other = p.objB;
   forA.otherCollider = p.colB;
   forA.ownCollider = p.colA;
-  forA.is2D = is2D_;
+  forA.is2D = world_.Is2D();
   forA.pointCount = e.enter ? p.pointCount : 0;
   for (int i = 0; i < forA.pointCount; ++i) forA.points[static_cast<size_t>(i)] = glm::vec3(p.points[static_cast<size_t>(i)], 0.0f);
   forA.normal = glm::vec3(-p.normal, 0.0f);
@@ -245,33 +253,24 @@ void BoxWorld::Deliver(const Event& e) {
   if (p.bodyB) DeliverTo(p.bodyB.Get(), forB, e.enter, p.trigger);
 }
 
-void BoxWorld::DeliverTo(GameObject* receiver, const Contact& c, bool enter, bool trigger) {
+void ContactTracker::DeliverTo(GameObject* receiver, const Contact& c, bool enter, bool trigger) {
   if (!receiver) return;
   std::vector<Ref<Component>> targets;
   targets.reserve(receiver->Components().size());
   for (const auto& comp : receiver->Components()) targets.emplace_back(comp.get());
+  const bool is2D = world_.Is2D();
   const char* hook = trigger ? (enter ? "OnTriggerEnter" : "OnTriggerExit") : "OnCollisionEnter";
+  using Callback = void (Component::*)(const Contact&);
+  const Callback call = !trigger ? (is2D ? &Component::OnCollisionEnter2D : &Component::OnCollisionEnter)
+                        : enter  ? (is2D ? &Component::OnTriggerEnter2D : &Component::OnTriggerEnter)
+                                 : (is2D ? &Component::OnTriggerExit2D : &Component::OnTriggerExit);
   for (const Ref<Component>& ref : targets) {
     Component* comp = ref.Get();
     if (!comp || !comp->IsActiveAndEnabled()) continue;
     try {
-      if (is2D_) {
-        if (!trigger)
-          comp->OnCollisionEnter2D(c);
-        else if (enter)
-          comp->OnTriggerEnter2D(c);
-        else
-          comp->OnTriggerExit2D(c);
-      } else {
-        if (!trigger)
-          comp->OnCollisionEnter(c);
-        else if (enter)
-          comp->OnTriggerEnter(c);
-        else
-          comp->OnTriggerExit(c);
-      }
+      (comp->*call)(c);
     } catch (const std::exception& ex) {
-      engine_.GetLog().Error("{}.{}{} on {} failed: {}", comp->Type().name, hook, is2D_ ? "2D" : "", comp->Object().Name(), ex.what());
+      world_.GetEngine().GetLog().Error("{}.{}{} on {} failed: {}", comp->Type().name, hook, is2D ? "2D" : "", comp->Object().Name(), ex.what());
     }
   }
 }
