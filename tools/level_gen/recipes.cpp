@@ -285,8 +285,9 @@ class RecipeBuilder {
   // A door in a gap a little wider than its panel: the walls stand 0.23 clear of
   // it on each side, so the arm lying against a wall's end is never caught by
   // the panel coming down, and only the hand must pass while the door is up.
-  // It stays up `open` seconds (long enough to pass, grab and walk back through)
-  // and down `shut` seconds.
+  // The door opens as the level starts and stays up `open` seconds (long enough
+  // for a drag begun at once or after a short wait to pass it), then down `shut`
+  // seconds, up `open` again, and so on.
   void DoorGateWide(float x, float y, float open, float shut) {
     WallTo(x - 1.0f, -1, y);
     WallTo(x + 1.0f, 1, y);
@@ -596,7 +597,7 @@ const std::vector<Recipe>& Table() {
       {"door_and_button", 181, 4, [](B& b) {
          b.SwitchLaser(-3.0f, b.J(3.4f, 0.2f), -4.6f); b.WallTo(-1.1f, -1, -0.8f); b.Spikes(0.0f, -0.8f);
          b.Post(b.J(2.7f, 0.1f), -0.8f);
-         b.DoorGateWide(b.J(0.0f, 0.2f), 1.6f, b.Hard(3.6f, 3.0f), b.Hard(1.2f, 1.8f)); b.Target(b.J(2.6f, 0.2f), 4.8f); }},
+         b.DoorGateWide(b.J(0.0f, 0.2f), 1.6f, b.Hard(6.5f, 5.5f), b.Hard(1.2f, 1.8f)); b.Target(b.J(2.6f, 0.2f), 4.8f); }},
       // A pond and a lamp: the fish below, the light above.
       {"pond_and_lamp", 201, 4, [](B& b) {
          b.Fish({-2.2f, 0.6f}, -3.0f); b.Lamp(-1, 0.8f); b.Post(3.0f, 2.4f); b.Post(2.6f, -1.0f);
@@ -640,7 +641,7 @@ const std::vector<Recipe>& Table() {
       // over to the button at the other, across the laser and through the door while it is up.
       {"set_gap_button_door", 241, 5, [](B& b) {
          b.WallTo(-2.6f, 1, -3.6f); b.Wall(1.6f, -3.6f); b.SwitchLaser(-1.0f, b.J(3.6f, 0.2f), -2.2f);
-         b.DoorGateWide(b.J(0.0f, 0.2f), 1.4f, b.Hard(3.6f, 3.0f), b.Hard(1.2f, 1.8f));
+         b.DoorGateWide(b.J(0.0f, 0.2f), 1.4f, b.Hard(8.5f, 7.5f), b.Hard(1.2f, 1.8f));
          b.Target(b.J(2.6f, 0.2f), 4.8f); }},
       // Set piece: a basket, a lamp and two posts.
       {"set_cherries_lamp", 241, 5, [](B& b) {
