@@ -259,6 +259,18 @@ class RecipeBuilder {
     out.mirrored = false;
   }
 
+  // A road across at y and a car driving it left to right every five seconds
+  // from x = startX, off screen (the further left, the faster it drives and the
+  // later it passes a spot): from about -12.5 it passes the road's left half a
+  // little under three seconds in and again five seconds later, so a crossing
+  // there between those passes suits a drag begun the moment the level opens
+  // and one begun after the bot's wait alike.
+  void CarFrom(float y, float startX) {
+    Add(Obj(Name("Road"), {0, Y(y)}, json::array({Sprite("Sprites/Gadgets/road", 0)})));
+    Add(Gadget("Car", Name("Car"), {R2(startX), Y(y) + 0.1f}));
+    Kind("car");
+  }
+
   // The field overrides of the gadget last laid from `prefab` ("Smoke", "Lamp"),
   // to retime it; null when none has been laid.
   json* LastGadgetOverrides(const std::string& prefab) {
@@ -546,9 +558,9 @@ const std::vector<Recipe>& Table() {
       // Two roads high under the prize, two cars out of step: wind the S round the posts below, then
       // cross both roads between the cars.
       {"two_roads", 161, 3, [](B& b) {
-         b.WallTo(-3.0f, -1, -3.4f); b.Spikes(-1.9f, -3.4f); b.Spikes(0.3f, -3.4f); b.Post(b.J(2.3f, 0.2f), -3.2f);
+         b.Unmirrored(); b.WallTo(-3.0f, -1, -3.4f); b.Spikes(-1.9f, -3.4f); b.Spikes(0.3f, -3.4f); b.Post(b.J(2.3f, 0.2f), -3.2f);
          b.Spikes(1.4f, -0.9f); b.WallTo(2.5f, 1, -0.9f); b.Post(b.J(-2.3f, 0.2f), -0.9f);
-         b.Car(0.9f); b.Car(2.6f); b.Target(b.J(-0.4f), 4.8f); }},
+         b.CarFrom(0.9f, b.R(-13.0f, -12.0f)); b.CarFrom(2.6f, b.R(-13.0f, -12.0f)); b.Target(b.J(-0.4f), 4.8f); }},
       // A pond with fish jumping in all but its far lane, a post to wind round above that lane: spikes bar
       // the low way but past one post, then up through the open lane round the high post.
       {"pond_post", 101, 2, [](B& b) {
@@ -603,10 +615,10 @@ const std::vector<Recipe>& Table() {
          b.Fish({-2.2f, 0.6f}, -3.0f); b.Lamp(-1, 0.8f); b.Post(3.0f, 2.4f); b.Post(2.6f, -1.0f);
          b.Target(b.J(-0.8f), 4.4f); }},
       // A laser low across, its button beside the hand, a road high under the prize: press, cross, wind
-      // round the post past the spikes, and cross the road between two cars.
+      // round the post past the spikes, and cross the road's left half between two cars.
       {"car_and_button", 201, 4, [](B& b) {
-         b.SwitchLaser(-1.6f, b.J(-3.4f, 0.3f), -3.7f); b.Post(b.J(2.4f, 0.2f), 0.5f); b.Spikes(0.2f, 0.7f);
-         b.Car(2.5f); b.Target(b.J(-0.8f), 4.8f); }},
+         b.Unmirrored(); b.SwitchLaser(-1.6f, b.J(3.4f, 0.3f), -3.7f); b.Post(b.J(-2.4f, 0.2f), 0.5f); b.Spikes(-0.2f, 0.7f);
+         b.CarFrom(2.5f, b.R(-13.0f, -12.0f)); b.Target(b.J(0.8f), 4.8f); }},
       // A hammer and a glove: a wall and spikes bar the low way but past one post, the hammer swings over the
       // high wall that bars the way but past the other, and the glove guards the high side from the edge.
       {"hammer_and_glove", 201, 4, [](B& b) {
