@@ -259,49 +259,68 @@ class RecipeBuilder {
     out.mirrored = false;
   }
 
+  // A road across at y and a car driving it left to right every five seconds
+  // from x = startX, off screen (the further left, the faster it drives and the
+  // later it passes a spot): from about -12.5 it passes the road's left half a
+  // little under three seconds in and again five seconds later, so a crossing
+  // there between those passes suits a drag begun the moment the level opens
+  // and one begun after the bot's wait alike.
+  void CarFrom(float y, float startX) {
+    Add(Obj(Name("Road"), {0, Y(y)}, json::array({Sprite("Sprites/Gadgets/road", 0)})));
+    Add(Gadget("Car", Name("Car"), {R2(startX), Y(y) + 0.1f}));
+    Kind("car");
+  }
+
+  // The field overrides of the gadget last laid from `prefab` ("Smoke", "Lamp"),
+  // to retime it; null when none has been laid.
+  json* LastGadgetOverrides(const std::string& prefab) {
+    for (auto it = out.children.rbegin(); it != out.children.rend(); ++it)
+      if (it->value("prefab", "") == "Prefabs/Gadgets/" + prefab) return &(*it)["overrides"][""];
+    return nullptr;
+  }
+
   // Sets when the smoke last laid (CameraSmoke) first blinds its camera and how
   // long each blind spell lasts: long enough to cross, grab and walk back past the camera.
   void SmokeTimes(float firstAfter, float blindFor) {
-    for (auto it = out.children.rbegin(); it != out.children.rend(); ++it)
-      if (it->value("prefab", "") == "Prefabs/Gadgets/Smoke") {
-        json& smoke = (*it)["overrides"][""]["SmokeLv18"];
-        smoke["timeOffStart"] = R2(firstAfter);
-        smoke["duration"] = R2(blindFor);
-        return;
-      }
+    if (json* o = LastGadgetOverrides("Smoke")) {
+      (*o)["SmokeLv18"]["timeOffStart"] = R2(firstAfter);
+      (*o)["SmokeLv18"]["duration"] = R2(blindFor);
+    }
   }
 
   // Sets when the lamp last laid first switches (it then switches every 3.2 s),
   // so that its dark spell can meet another gadget's.
   void LampFirstSwitch(float after) {
-    for (auto it = out.children.rbegin(); it != out.children.rend(); ++it)
-      if (it->value("prefab", "") == "Prefabs/Gadgets/Lamp") {
-        (*it)["overrides"][""]["LampOnOff"]["timeDelay"] = R2(after);
-        return;
-      }
+    if (json* o = LastGadgetOverrides("Lamp")) (*o)["LampOnOff"]["timeDelay"] = R2(after);
   }
 
   // A door in a gap a little wider than its panel: the walls stand 0.23 clear of
   // it on each side, so the arm lying against a wall's end is never caught by
   // the panel coming down, and only the hand must pass while the door is up.
-  void DoorGateWide(float x, float y) {
+  // The door opens as the level starts and stays up `open` seconds (long enough
+  // for a drag begun at once or after a short wait to pass it), then down `shut`
+  // seconds, up `open` again, and so on.
+  void DoorGateWide(float x, float y, float open, float shut) {
     WallTo(x - 1.0f, -1, y);
     WallTo(x + 1.0f, 1, y);
     json& t = Add(Prefab("Trap_Door", Name("Door"), P(x, y)));
-    t["overrides"] = {{"", {{"TrapDoor", {{"timeDelayUp", R2(Hard(2.2f, 1.5f))}, {"timeDelayDown", R2(Hard(1.0f, 1.8f))}, {"timeMove", 0.6}}}}}};
+    t["overrides"] = {{"", {{"TrapDoor", {{"timeDelayUp", R2(open)}, {"timeDelayDown", R2(shut)}, {"timeMove", 0.6}}}}}};
     Kind("door");
   }
 
-  // Sets how long the door last laid (DoorGate, DoorGateWide) stays up, open, and down, shut:
-  // open long enough to pass, grab and walk back through it.
-  void DoorTimes(float open, float shut) {
-    for (auto it = out.children.rbegin(); it != out.children.rend(); ++it)
-      if (it->value("prefab", "") == "Prefabs/Objects/Trap_Door") {
-        json& door = (*it)["overrides"][""]["TrapDoor"];
-        door["timeDelayUp"] = R2(open);
-        door["timeDelayDown"] = R2(shut);
-        return;
-      }
+  // A pond across at y with fish at xs jumping in turn, each fish dangerous
+  // whenever it is out of the water (the prefab's own heights suit a pond at
+  // mid-screen only: lower down its fish would never bite).
+  void FishPond(const std::vector<float>& xs, float y) {
+    const size_t first = out.children.size();
+    Fish(xs, y);
+    for (size_t i = first; i < out.children.size(); ++i) {
+      json& f = out.children[i];
+      if (f.value("prefab", "") != "Prefabs/Gadgets/JumpingFish") continue;
+      json& fish = f["overrides"][""]["CaLv2"];
+      fish["mocShowUp"] = json::array({R2(Y(y) + 0.3f)});
+      fish["mocShowDow"] = json::array({R2(Y(y) + 0.3f)});
+    }
   }
 
   // ------------------------------------------------------------ a door the wide arm can wait for
@@ -536,14 +555,17 @@ const std::vector<Recipe>& Table() {
       {"two_buttons", 141, 4, [](B& b) {
          b.SwitchLaser(-1.8f, b.J(3.3f, 0.3f), -3.6f); b.SwitchLaser(1.6f, b.J(-3.3f, 0.3f), 0.0f); b.Post(0.0f, 0.0f);
          b.Target(b.J(0.0f), 4.2f); }},
-      // The button lies behind a post: wind round it to press, then back out.
+      // The button lies behind a post, upright spikes under it: the arm swept straight at the button crosses
+      // them, so up the middle, over the post and down behind it to press, then back out and up.
       {"button_behind_post", 161, 3, [](B& b) {
-         b.SwitchLaser(0.6f, -3.6f, -0.8f); b.Post(-2.4f, -1.8f); b.Spikes(-1.6f, -3.6f, 90); b.Flame(2.6f, 2.4f);
-         b.Target(b.J(0.6f), 4.2f); }},
-      // A basket to fill: cherries on an S through two posts.
+         b.SwitchLaser(0.8f, -3.7f, -0.9f); b.Post(-2.2f, -2.0f); b.Spikes(-2.0f, -4.0f, 90); b.Flame(2.6f, 2.6f);
+         b.Target(b.J(-0.6f), 4.4f); }},
+      // A basket to fill: cherries lie where the arm runs on an S through two posts, one between the posts
+      // and one on the way up, so the walk home sweeps them up only if the arm was wound round both.
       {"cherries_s", 101, 2, [](B& b) {
-         b.Post(b.J(2.4f), -2.2f); b.Post(b.J(-2.4f), 1.0f); b.Spikes(0.0f, -1.0f);
-         b.Pickup(2.4f, -3.8f); b.Pickup(-2.6f, -0.4f); b.Target(b.J(0.6f), 4.2f); }},
+         b.WallTo(-3.1f, -1, -3.2f); b.Spikes(-2.0f, -3.2f); b.Spikes(0.2f, -3.2f); b.Post(b.J(2.7f, 0.1f), -3.0f);
+         b.Spikes(1.2f, 0.4f); b.WallTo(2.4f, 1, 0.4f); b.Post(b.J(-2.3f, 0.1f), 0.4f);
+         b.Pickup(0.2f, -1.3f); b.Pickup(-1.75f, 2.4f); b.Target(-0.6f, 4.6f); }},
       // Cherries either side of a wall's gap.
       {"cherries_gap", 121, 3, [](B& b) {
          b.WallTo(-2.8f, 1, -0.8f); b.Pickup(-1.2f, -2.4f); b.Pickup(-4.0f, 0.6f); b.Post(b.J(-1.6f), 1.6f);
@@ -559,12 +581,16 @@ const std::vector<Recipe>& Table() {
       {"lamp_slot", 101, 2, [](B& b) {
          b.WallTo(3.0f, 1, -2.2f); b.Spikes(1.9f, -2.2f); b.Spikes(-0.3f, -2.2f); b.Post(b.J(-2.3f, 0.2f), -2.0f);
          b.WallTo(-2.5f, -1, 1.0f); b.Spikes(-1.4f, 1.0f); b.Post(b.J(2.3f, 0.2f), 1.0f);
-         b.Lamp(1, 3.3f); b.LampFirstSwitch(b.R(3.2f, 3.6f)); b.WallTo(-1.7f, -1, 3.3f);
+         b.Lamp(1, 3.0f); b.LampFirstSwitch(b.R(3.2f, 3.6f)); b.WallTo(-1.7f, -1, 3.0f);
          b.Target(b.J(-2.6f, 0.2f), 4.9f); }},
-      // Two lamps from opposite sides at different heights: wait for each, or thread round the posts.
+      // Two lamps from opposite sides at different heights over the last stretch, dark at the same time now
+      // and then: wind the S round the posts below, then cross both beams in one dark spell.
       {"lamp_pair", 161, 4, [](B& b) {
-         b.Lamp(1, -2.4f); b.Lamp(-1, 1.2f); b.Post(-3.4f, -1.0f); b.Post(3.4f, 2.6f);
-         b.Target(b.J(0.0f), 4.4f); }},
+         b.WallTo(-3.0f, -1, -3.6f); b.Spikes(-1.9f, -3.6f); b.Spikes(0.3f, -3.6f); b.Post(b.J(2.3f, 0.15f), -3.4f);
+         b.Spikes(1.4f, -0.3f); b.WallTo(2.5f, 1, -0.3f); b.Post(b.J(-2.3f, 0.15f), -0.3f);
+         const float dark = b.R(3.2f, 3.6f);
+         b.Lamp(1, 1.9f); b.LampFirstSwitch(dark); b.Lamp(-1, 3.5f); b.LampFirstSwitch(dark);
+         b.Target(b.J(2.6f, 0.2f), 4.9f); }},
       // A camera watching the only gap, high under the prize, smoke that blinds it now and then: wind the S
       // round the two posts below, then slip through the gap while the camera is blind.
       {"camera_gap", 101, 2, [](B& b) {
@@ -587,35 +613,47 @@ const std::vector<Recipe>& Table() {
       // Two roads high under the prize, two cars out of step: wind the S round the posts below, then
       // cross both roads between the cars.
       {"two_roads", 161, 3, [](B& b) {
-         b.Spikes(-1.9f, -3.4f); b.Spikes(0.3f, -3.4f); b.Post(b.J(2.3f, 0.2f), -3.2f);
-         b.Spikes(1.4f, -0.9f); b.Post(b.J(-2.3f, 0.2f), -0.9f);
-         b.Car(0.9f); b.Car(2.6f); b.Target(b.J(-0.4f), 4.8f); }},
-      // A pond with fish jumping, a post to wind round above it.
+         b.Unmirrored(); b.WallTo(-3.0f, -1, -3.4f); b.Spikes(-1.9f, -3.4f); b.Spikes(0.3f, -3.4f); b.Post(b.J(2.3f, 0.2f), -3.2f);
+         b.Spikes(1.4f, -0.9f); b.WallTo(2.5f, 1, -0.9f); b.Post(b.J(-2.3f, 0.2f), -0.9f);
+         b.CarFrom(0.9f, b.R(-13.0f, -12.0f)); b.CarFrom(2.6f, b.R(-13.0f, -12.0f)); b.Target(b.J(-0.4f), 4.8f); }},
+      // A pond with fish jumping in all but its far lane, a post to wind round above that lane: spikes bar
+      // the low way but past one post, then up through the open lane round the high post.
       {"pond_post", 101, 2, [](B& b) {
-         b.Fish({-2.6f, 0.0f, 2.6f}, -2.2f); b.Post(b.J(-2.2f), 1.4f); b.Spikes(0.4f, 1.6f);
-         b.Target(b.J(0.8f), 4.4f); }},
+         b.WallTo(-3.0f, -1, -3.2f); b.Spikes(-1.9f, -3.2f); b.Spikes(0.3f, -3.2f); b.Post(b.J(2.3f, 0.2f), -3.0f);
+         b.Fish({1.4f, 3.0f}, 0.4f); b.WallTo(3.4f, 1, 0.4f); b.Post(b.J(-2.3f, 0.2f), 2.6f);
+         b.Target(b.J(-0.6f), 4.8f); }},
       // A pond and a wall's gap above it: time the fish, then through.
       {"pond_gap", 141, 3, [](B& b) {
          b.Fish({-1.4f, 1.4f}, -2.8f); b.WallTo(-2.6f, 1, 0.6f); b.Post(-1.2f, 2.4f); b.Flame(1.8f, 2.2f);
          b.Target(b.J(0.4f), 4.4f); }},
 
       // ---------------------------------------------------------------- gadgets in company
-      // A guard dog and a window, a post for each: the dog and spikes bar the low way but past one post, the
-      // pane and a wall the high way but under the other. Round the low post, under the high one, up.
+      // A guard dog and a window, a post for each: one bars the low way but past one post, the other the high
+      // way but under the other post (which is which changes from roll to roll). Round the low post, under
+      // the high one, up to the prize.
       {"dog_and_window", 161, 3, [](B& b) {
-         b.WallTo(-2.7f, -1, -3.2f); b.Dog(-1.6f, -3.1f); b.Spikes(0.55f, -3.2f); b.Post(b.J(2.4f, 0.15f), -3.0f);
-         b.Window(b.J(1.4f, 0.1f), 1.3f); b.WallTo(2.6f, 1, 1.3f); b.Post(b.J(-2.3f, 0.2f), 0.4f);
+         if (b.Chance(0.5f)) {
+           b.WallTo(-2.7f, -1, -3.2f); b.Dog(-1.6f, -3.1f); b.Spikes(0.55f, -3.2f); b.Post(b.J(2.4f, 0.15f), -3.0f);
+           b.Window(b.J(1.4f, 0.1f), 1.3f); b.WallTo(2.6f, 1, 1.3f); b.Post(b.J(-2.3f, 0.2f), 0.4f);
+         } else {
+           b.WallTo(-2.8f, -1, -3.1f); b.Window(-1.4f, -3.4f); b.Spikes(0.7f, -3.2f); b.Post(b.J(2.6f, 0.1f), -3.0f);
+           b.Dog(1.3f, 0.5f); b.WallTo(2.4f, 1, 0.4f); b.Post(b.J(-2.3f, 0.2f), 0.4f);
+         }
          b.Target(b.J(-0.6f), 4.6f); }},
       // A saw spinning by a bomb chain, barring the low way but past one post; spikes and a wall bar the
       // high way but under the other: round both posts, clear of the saw and the bombs.
       {"saw_and_bombs", 161, 3, [](B& b) {
-         b.WallTo(-2.5f, -1, -3.2f); b.SpinSaw(-1.6f, -3.2f); b.Bombs({{0.0f, -3.2f}, {1.2f, -3.2f}}); b.Post(b.J(2.6f, 0.1f), -3.0f);
+         b.WallTo(-2.5f, -1, -3.2f); b.SpinSaw(-1.6f, -3.2f); b.Bombs({{0.0f, -3.2f}, {1.2f, -3.2f}});
+         b.Post(b.J(2.6f, 0.1f), -3.0f);
          b.Spikes(1.3f, 0.3f); b.WallTo(2.5f, 1, 0.3f); b.Post(b.J(-2.3f, 0.2f), 0.3f);
          b.Target(b.J(-0.6f), 4.6f); }},
-      // Flames at both ends of a wall, a post over its middle.
+      // Flames at both ends of a wall, so neither end holds the arm: out round the post beyond one flame, back
+      // over the wall's middle under the high post, clear of both flames.
       {"flame_ends", 121, 2, [](B& b) {
-         b.Wall(0.0f, -1.0f); b.Flame(-2.4f, -0.9f); b.Flame(2.4f, -0.9f); b.Post(b.J(0.0f, 0.2f), 1.2f);
-         b.Target(b.J(1.2f), 4.2f); }},
+         b.WallTo(-3.8f, -1, -1.6f); b.Flame(-3.3f, -1.5f); b.Wall(-0.9f, -1.6f); b.Flame(1.5f, -1.5f);
+         b.Post(b.J(3.2f, 0.1f), -1.4f);
+         b.Spikes(1.2f, 1.6f); b.WallTo(2.4f, 1, 1.6f); b.Post(b.J(-1.0f, 0.2f), 1.6f);
+         b.Target(b.J(0.4f), 4.6f); }},
       // Two spinning saws, two posts, an S between them.
       {"saw_s", 141, 3, [](B& b) {
          b.SpinSaw(-0.6f, -2.4f); b.Post(2.0f, -2.6f); b.SpinSaw(0.6f, 1.0f); b.Post(-2.0f, 1.0f);
@@ -625,29 +663,36 @@ const std::vector<Recipe>& Table() {
       // it is up.
       {"door_and_button", 181, 4, [](B& b) {
          b.SwitchLaser(-3.0f, b.J(3.4f, 0.2f), -4.6f); b.WallTo(-1.1f, -1, -0.8f); b.Spikes(0.0f, -0.8f);
-         b.Post(b.J(2.7f, 0.1f), -0.8f); b.DoorGateWide(b.J(0.0f, 0.2f), 1.6f); b.DoorTimes(b.Hard(3.6f, 3.0f), b.Hard(1.2f, 1.8f));
-         b.Target(b.J(2.6f, 0.2f), 4.8f); }},
+         b.Post(b.J(2.7f, 0.1f), -0.8f);
+         b.DoorGateWide(b.J(0.0f, 0.2f), 1.6f, b.Hard(6.5f, 5.5f), b.Hard(1.2f, 1.8f)); b.Target(b.J(2.6f, 0.2f), 4.8f); }},
       // A pond and a lamp: the fish below, the light above.
       {"pond_and_lamp", 201, 4, [](B& b) {
          b.Fish({-2.2f, 0.6f}, -3.0f); b.Lamp(-1, 0.8f); b.Post(3.0f, 2.4f); b.Post(2.6f, -1.0f);
          b.Target(b.J(-0.8f), 4.4f); }},
       // A laser low across, its button beside the hand, a road high under the prize: press, cross, wind
-      // round the post past the spikes, and cross the road between two cars.
+      // round the post past the spikes, and cross the road's left half between two cars.
       {"car_and_button", 201, 4, [](B& b) {
-         b.SwitchLaser(-1.6f, b.J(-3.4f, 0.3f), -3.7f); b.Post(b.J(2.4f, 0.2f), 0.5f); b.Spikes(0.2f, 0.7f);
-         b.Car(2.5f); b.Target(b.J(-0.8f), 4.8f); }},
-      // A hammer above and a glove at the side.
+         b.Unmirrored(); b.SwitchLaser(-1.6f, b.J(3.4f, 0.3f), -3.7f); b.Post(b.J(-2.4f, 0.2f), 0.5f); b.Spikes(-0.2f, 0.7f);
+         b.CarFrom(2.5f, b.R(-13.0f, -12.0f)); b.Target(b.J(0.8f), 4.8f); }},
+      // A hammer and a glove: a wall and spikes bar the low way but past one post, the hammer swings over the
+      // high wall that bars the way but past the other, and the glove guards the high side from the edge.
       {"hammer_and_glove", 201, 4, [](B& b) {
-         b.Hammer(-1.6f, 6.2f); b.Glove(3.3f, -1.0f, -1); b.Post(-2.8f, -1.6f); b.Post(2.0f, 1.2f);
-         b.Target(b.J(0.4f), 4.2f); }},
-      // A snow gun and a guard dog across the way from it.
+         b.WallTo(-1.0f, -1, -2.6f); b.Spikes(0.9f, -2.6f); b.Post(b.J(3.2f, 0.1f), -2.4f);
+         b.Hammer(1.4f, 3.8f); b.WallTo(-0.6f, 1, 0.8f); b.Post(b.J(-2.15f, 0.05f), 0.8f);
+         b.Glove(4.4f, 2.6f, -1); b.Target(b.J(0.8f, 0.2f), 4.9f); }},
+      // A snow gun and a guard dog across the way from it: the gun at the edge and spikes bar the low way but
+      // past one post, the dog and a wall the high way but under the other.
       {"snow_and_dog", 181, 3, [](B& b) {
-         b.SnowGun(-4.6f, -2.4f, 1); b.Dog(2.6f, 0.6f); b.Post(b.J(0.2f), 0.2f); b.Post(-2.6f, 2.2f);
-         b.Target(b.J(0.8f), 4.4f); }},
-      // Two cacti swelling in the gaps of walls.
+         b.WallTo(-3.0f, -1, -4.2f); b.SnowGun(-4.6f, -3.2f, 1); b.Spikes(-1.6f, -3.2f); b.Spikes(0.6f, -3.2f);
+         b.Post(b.J(2.5f, 0.1f), -3.0f);
+         b.Dog(1.3f, 0.5f); b.WallTo(2.4f, 1, 0.4f); b.Post(b.J(-2.3f, 0.2f), 0.4f);
+         b.Target(b.J(-0.6f), 4.6f); }},
+      // Two walls, each leaving a gap at one side past a post, and a cactus swelling in each gap: the arm
+      // winds an S round the posts, the hand slips past each cactus, its swell clear of the arm.
       {"puffer_walls", 141, 3, [](B& b) {
-         b.WallTo(-1.2f, -1, -2.0f); b.Puffer(0.0f, -2.0f); b.WallTo(1.2f, 1, -2.0f); b.Post(2.6f, 0.4f);
-         b.Puffer(-1.8f, 1.8f); b.Target(b.J(1.0f), 4.4f); }},
+         b.WallTo(1.5f, -1, -2.8f); b.Post(b.J(2.3f, 0.05f), -2.6f); b.Puffer(4.6f, -2.8f);
+         b.WallTo(-1.5f, 1, 0.8f); b.Post(b.J(-2.3f, 0.05f), 0.8f); b.Puffer(-4.6f, 0.8f);
+         b.Target(b.J(0.6f), 4.6f); }},
       // A window low on the way and mousetraps above it: an S round two posts keeps the hand off the pane
       // and the arm off the traps.
       {"mice_and_window", 181, 3, [](B& b) {
@@ -662,16 +707,20 @@ const std::vector<Recipe>& Table() {
       // Set piece: a wall's gap, a laser with its button and a door at the top: through the gap at one side,
       // over to the button at the other, across the laser and through the door while it is up.
       {"set_gap_button_door", 241, 5, [](B& b) {
-         b.WallTo(-2.6f, 1, -3.6f); b.Wall(1.6f, -3.6f); b.SwitchLaser(-1.0f, b.J(3.6f, 0.2f), -2.2f); b.DoorGateWide(b.J(0.0f, 0.2f), 1.4f);
-         b.DoorTimes(b.Hard(3.6f, 3.0f), b.Hard(1.2f, 1.8f)); b.Target(b.J(2.6f, 0.2f), 4.8f); }},
+         b.WallTo(-2.6f, 1, -3.6f); b.Wall(1.6f, -3.6f); b.SwitchLaser(-1.0f, b.J(3.6f, 0.2f), -2.2f);
+         b.DoorGateWide(b.J(0.0f, 0.2f), 1.4f, b.Hard(8.5f, 7.5f), b.Hard(1.2f, 1.8f));
+         b.Target(b.J(2.6f, 0.2f), 4.8f); }},
       // Set piece: a basket, a lamp and two posts.
       {"set_cherries_lamp", 241, 5, [](B& b) {
          b.Lamp(1, -1.0f); b.Post(-2.4f, -2.0f); b.Post(2.4f, 1.4f); b.Pickup(-3.4f, -0.6f); b.Pickup(3.2f, 2.6f);
          b.Target(b.J(0.0f), 4.4f); }},
-      // Set piece: saws on rails and a hammer above.
+      // Set piece: saws on rails and a hammer. A saw runs along the low wall that bars the way but past one
+      // post, the hammer swings over the high wall that bars it but past the other: an S clear of the run
+      // and the swing, and a second saw running high by the way up.
       {"set_saws_hammer", 241, 5, [](B& b) {
-         b.RailSaw(-1.0f, -3.0f); b.RailSaw(1.0f, -0.4f); b.Hammer(0.0f, 6.4f); b.Post(-3.2f, 1.2f);
-         b.Target(b.J(2.0f), 4.0f); }},
+         b.WallTo(-3.4f, -1, -3.0f); b.Wall(-1.0f, -3.0f); b.RailSaw(-1.0f, -3.0f); b.Post(b.J(2.15f, 0.05f), -2.8f);
+         b.Hammer(1.4f, 3.6f); b.WallTo(-0.6f, 1, 0.6f); b.Post(b.J(-2.15f, 0.05f), 0.6f);
+         b.RailSaw(-3.2f, 3.4f); b.Target(b.J(1.0f, 0.2f), 4.8f); }},
       // Set piece: a camera and a road, high under the prize, and an S round two posts below: wind, then
       // slip past the camera while the smoke blinds it and over the road between two cars.
       {"set_camera_car", 261, 5, [](B& b) {
@@ -686,18 +735,30 @@ const std::vector<Recipe>& Table() {
          b.Glove(-4.4f, -4.7f, 1); b.WallTo(-1.0f, -1, -3.2f); b.Spikes(0.9f, -3.2f); b.Post(b.J(3.2f, 0.1f), -3.0f);
          b.Window(b.J(1.0f, 0.1f), 1.0f); b.Glove(4.4f, 1.1f, -1); b.Post(b.J(-2.3f, 0.2f), 0.4f);
          b.Target(b.J(-0.6f), 4.6f); }},
-      // Set piece: a snow gun, a pond and a post on an island.
+      // Set piece: a snow gun and a pond. Fish jump in all but the pond's far lane, a post stands over it;
+      // spikes and the gun at the edge bar the high way but under the other post: up the open lane, round
+      // both posts, never in front of the gun.
       {"set_snow_pond", 261, 5, [](B& b) {
-         b.Fish({-2.0f, 2.0f}, -3.2f); b.SnowGun(-4.6f, 0.6f, 1); b.Post(0.0f, 2.2f); b.Post(3.0f, -0.6f);
-         b.Target(b.J(-1.2f), 4.4f); }},
+         b.WallTo(-2.8f, -1, -3.7f); b.FishPond({-2.4f, -1.3f, -0.2f, 0.9f}, -3.7f); b.Post(b.J(2.7f, 0.1f), -1.3f);
+         b.Spikes(-0.4f, 1.2f); b.Spikes(1.8f, 1.2f); b.SnowGun(4.6f, 1.3f, -1); b.Post(b.J(-2.5f, 0.1f), 1.2f);
+         b.Target(b.J(-0.6f), 4.7f); }},
       // The prize in a cup of walls open at the top: over, round the post above and down in.
       {"prize_in_cup", 201, 4, [](B& b) {
          b.Target(b.J(0.0f, 0.2f), 1.6f); b.Wall(0.0f, 0.2f); b.WallUp(-1.8f, 1.6f); b.WallUp(1.8f, 1.6f);
          b.Post(b.J(0.0f), 4.6f); b.Flame(-3.6f, -1.6f); }},
-      // The prize low beside the hand behind spikes: up round a high post and back down.
+      // The prize low beside the hand behind upright spikes, spikes and a flame across the way up: out round
+      // the low post, up round the high one and back down to the prize from above.
       {"prize_low", 181, 3, [](B& b) {
-         b.Target(b.J(3.0f, 0.2f), -3.2f); b.Spikes(1.6f, -3.4f, 90); b.Spikes(3.0f, -1.6f); b.Post(b.J(0.4f), 0.6f);
-         b.Flame(4.4f, -0.2f); b.Hand(-0.6f); }},
+         b.Target(b.J(3.4f, 0.15f), -3.4f); b.Spikes(1.9f, -3.6f, 90); b.Hand(-0.6f);
+         b.Post(b.J(-2.8f, 0.15f), -2.4f); b.Spikes(-0.7f, -2.6f); b.Flame(0.9f, -2.5f); b.Post(b.J(0.9f, 0.2f), 0.8f); }},
+
+      // ---------------------------------------------------------------- more gadgets in company
+      // An always-on laser gate bars the low way but past one post, a window and a wall the high way but
+      // under the other: an S clear of the beam and the pane, the owl and the siren keeping watch.
+      {"gate_and_pane", 201, 3, [](B& b) {
+         b.WallTo(-4.2f, -1, -3.0f); b.LaserGadget(-1.4f, -3.0f); b.Post(b.J(2.75f, 0.05f), -2.8f);
+         b.Window(b.J(1.4f, 0.1f), 1.3f); b.WallTo(2.6f, 1, 1.3f); b.Post(b.J(-2.3f, 0.2f), 0.6f);
+         b.Target(b.J(-0.6f), 4.6f); }},
   };
   return recipes;
 }
