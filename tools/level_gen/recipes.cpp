@@ -720,7 +720,7 @@ const std::vector<Recipe>& Table() {
       {"set_saws_hammer", 241, 5, [](B& b) {
          b.WallTo(-3.4f, -1, -3.0f); b.Wall(-1.0f, -3.0f); b.RailSaw(-1.0f, -3.0f); b.Post(b.J(2.15f, 0.05f), -2.8f);
          b.Hammer(1.4f, 3.6f); b.WallTo(-0.6f, 1, 0.6f); b.Post(b.J(-2.15f, 0.05f), 0.6f);
-         b.RailSaw(-3.2f, 3.4f); b.Target(b.J(1.0f, 0.2f), 4.8f); }},
+         b.RailSaw(-3.5f, 4.3f); b.Target(b.J(1.0f, 0.2f), 4.8f); }},
       // Set piece: a camera and a road, high under the prize, and an S round two posts below: wind, then
       // slip past the camera while the smoke blinds it and over the road between two cars.
       {"set_camera_car", 261, 5, [](B& b) {
