@@ -594,16 +594,20 @@ const std::vector<Recipe>& Table() {
       // A camera watching the only gap, high under the prize, smoke that blinds it now and then: wind the S
       // round the two posts below, then slip through the gap while the camera is blind.
       {"camera_gap", 101, 2, [](B& b) {
-         b.Unmirrored(); b.Spikes(-1.9f, -3.2f); b.Spikes(0.3f, -3.2f); b.Post(b.J(2.3f, 0.2f), -3.0f);
-         b.Spikes(1.4f, 0.4f); b.Post(b.J(-2.3f, 0.2f), 0.4f);
+         b.Unmirrored();
+         const float s = b.Sign();  // which way the S below winds, from roll to roll (the camera stays left)
+         b.Spikes(s * -1.9f, -3.2f); b.Spikes(s * 0.3f, -3.2f); b.Post(s * b.J(2.3f, 0.2f), -3.0f);
+         b.Spikes(s * 1.4f, 0.4f); b.Post(s * b.J(-2.3f, 0.2f), 0.4f);
          b.CameraSmoke(2.0f, b.R(-3.2f, -1.6f)); b.SmokeTimes(b.R(1.2f, 2.0f), b.Hard(6.0f, 5.0f));
          b.Wall(b.m * 3.44f, 2.0f);
          b.Target(b.J(-0.6f), 4.6f); }},
       // A camera and a lamp, both to outwait: an S round two posts below, then past the camera while the
       // smoke blinds it and through the lamp's beam while it is dark, up to the prize.
       {"camera_lamp", 181, 4, [](B& b) {
-         b.Unmirrored(); b.Spikes(-1.9f, -3.7f); b.Spikes(0.3f, -3.7f); b.Post(b.J(2.3f, 0.2f), -3.5f);
-         b.Spikes(1.4f, -0.7f); b.Post(b.J(-2.3f, 0.2f), -0.7f);
+         b.Unmirrored();
+         const float s = b.Sign();  // which way the S below winds, from roll to roll (the camera stays left)
+         b.Spikes(s * -1.9f, -3.7f); b.Spikes(s * 0.3f, -3.7f); b.Post(s * b.J(2.3f, 0.2f), -3.5f);
+         b.Spikes(s * 1.4f, -0.7f); b.Post(s * b.J(-2.3f, 0.2f), -0.7f);
          b.CameraSmoke(1.0f, b.R(-3.2f, -1.6f)); b.SmokeTimes(b.R(1.2f, 2.0f), b.Hard(6.0f, 5.0f)); b.Wall(3.44f, 1.0f);
          b.Lamp(-1, 3.2f); b.LampFirstSwitch(b.R(3.2f, 3.6f)); b.Target(b.J(2.6f, 0.2f), 4.9f); }},
       // A road with a car, a post over it and spikes on the line.
@@ -724,8 +728,10 @@ const std::vector<Recipe>& Table() {
       // Set piece: a camera and a road, high under the prize, and an S round two posts below: wind, then
       // slip past the camera while the smoke blinds it and over the road between two cars.
       {"set_camera_car", 261, 5, [](B& b) {
-         b.Unmirrored(); b.Spikes(-1.9f, -3.6f); b.Spikes(0.3f, -3.6f); b.Post(b.J(2.3f, 0.2f), -3.4f);
-         b.Spikes(1.4f, -1.0f); b.Post(b.J(-2.3f, 0.2f), -1.0f);
+         b.Unmirrored();
+         const float s = b.Sign();  // which way the S below winds, from roll to roll (the camera stays left)
+         b.Spikes(s * -1.9f, -3.6f); b.Spikes(s * 0.3f, -3.6f); b.Post(s * b.J(2.3f, 0.2f), -3.4f);
+         b.Spikes(s * 1.4f, -1.0f); b.Post(s * b.J(-2.3f, 0.2f), -1.0f);
          b.CameraSmoke(1.1f, b.R(-3.2f, -1.6f)); b.SmokeTimes(b.R(1.2f, 2.0f), b.Hard(6.0f, 5.0f)); b.Wall(3.44f, 1.1f);
          b.Car(2.6f); b.Target(b.J(-0.6f), 4.8f); }},
       // Set piece: two gloves and a window between them. A wall and spikes bar the way but past one post (the
