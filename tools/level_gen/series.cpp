@@ -279,6 +279,28 @@ std::vector<int> ChapterProgression(const std::vector<Measured>& rows) {
   }
   auto scoreOf = [&](int res) { return rank.count(res) ? rank[res] : 0.0f; };
   std::stable_sort(all.begin(), all.end(), [&](int a, int b) { return scoreOf(a) < scoreOf(b); });
+  // A chapter holding too many levels of one recipe cannot keep them apart: the
+  // hardest of the surplus trades places with the nearest later level of another
+  // recipe (scores sorted, so it is hardly harder).
+  constexpr int kMostOfOneRecipePerChapter = 5;
+  for (size_t first = 0; first + kChapterLength <= all.size(); first += kChapterLength) {
+    for (bool moved = true; moved;) {
+      moved = false;
+      std::map<std::string, int> count;
+      for (size_t i = first; i < first + kChapterLength; ++i) count[recipeOf(all[i])]++;
+      for (size_t i = first + kChapterLength; i-- > first && !moved;) {
+        const std::string r = recipeOf(all[i]);
+        if (r.empty() || count[r] <= kMostOfOneRecipePerChapter) continue;
+        for (size_t j = first + kChapterLength; j < all.size(); ++j) {
+          const std::string other = recipeOf(all[j]);
+          if (other == r || (!other.empty() && count[other] >= kMostOfOneRecipePerChapter)) continue;
+          std::swap(all[i], all[j]);
+          moved = true;
+          break;
+        }
+      }
+    }
+  }
   for (int first = kFirstRecipeLevel; first <= kSeriesLength; first += kChapterLength) {
     const int last = std::min(kSeriesLength, first + kChapterLength - 1);
     std::vector<int> res(all.begin() + (first - kFirstRecipeLevel), all.begin() + (last - kFirstRecipeLevel + 1));
@@ -308,7 +330,7 @@ std::vector<int> ChapterProgression(const std::vector<Measured>& rows) {
       return recipeOf(before) == r || (after && recipeOf(after) == r);
     };
     const int prev = order.empty() ? 0 : order.back();
-    for (int pass = 0; pass < 3; ++pass)
+    for (int pass = 0; pass < 6; ++pass)
       for (int i = 0; i < kChapterLength; ++i) {
         if (!clash(placed, i, prev)) continue;
         for (int d = 1; d < kChapterLength; ++d) {
