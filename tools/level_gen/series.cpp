@@ -309,6 +309,10 @@ std::vector<int> ChapterProgression(const std::vector<Measured>& rows) {
       continue;
     }
     std::stable_sort(res.begin(), res.end(), [&](int a, int b) { return scoreOf(a) < scoreOf(b); });
+    // The chapter opens on its easiest recipe level: band levels are ranked on
+    // their own older scale, so one of them ranking lowest says little.
+    auto firstRecipe = std::find_if(res.begin(), res.end(), [&](int r) { return !recipeOf(r).empty(); });
+    if (firstRecipe != res.end()) std::rotate(res.begin(), firstRecipe, firstRecipe + 1);
     std::vector<int> placed(kChapterLength, 0);
     const int mid = kChapterLength / 2;
     placed[0] = res[0];
@@ -332,7 +336,9 @@ std::vector<int> ChapterProgression(const std::vector<Measured>& rows) {
     const int prev = order.empty() ? 0 : order.back();
     for (int pass = 0; pass < 6; ++pass)
       for (int i = 0; i < kChapterLength; ++i) {
-        if (!clash(placed, i, prev)) continue;
+        // The opener, the middle breather and the closer stay; their clashing
+        // neighbour moves instead.
+        if (i == 0 || i == mid || i == kChapterLength - 1 || !clash(placed, i, prev)) continue;
         for (int d = 1; d < kChapterLength; ++d) {
           bool done = false;
           for (int j : {i + d, i - d}) {
