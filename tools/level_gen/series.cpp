@@ -282,7 +282,7 @@ std::vector<int> ChapterProgression(const std::vector<Measured>& rows) {
   // A chapter holding too many levels of one recipe cannot keep them apart: the
   // hardest of the surplus trades places with the nearest later level of another
   // recipe (scores sorted, so it is hardly harder).
-  constexpr int kMostOfOneRecipePerChapter = 5;
+  constexpr int kMostOfOneRecipePerChapter = 3;
   for (size_t first = 0; first + kChapterLength <= all.size(); first += kChapterLength) {
     for (bool moved = true; moved;) {
       moved = false;
