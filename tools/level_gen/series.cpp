@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <fstream>
 #include <map>
+#include <numeric>
 #include <random>
 #include <sstream>
 
@@ -93,6 +95,26 @@ float ChapterCurve(int level) {
 bool PlannedBreather(int level) {
   const int q = (level - 1) % kChapterLength;
   return q == 0 || q == kChapterLength / 2;
+}
+
+std::vector<CurveDrop> UnplannedDrops(const std::function<std::optional<float>(int)>& scoreAt) {
+  constexpr size_t kWindow = 9;
+  std::vector<CurveDrop> out;
+  std::deque<float> recent;
+  for (int level = kFirstRecipeLevel; level <= kSeriesLength; ++level) {
+    const std::optional<float> score = scoreAt(level);
+    if (!score) {
+      recent.clear();
+      continue;
+    }
+    if (recent.size() == kWindow) {
+      const float running = std::accumulate(recent.begin(), recent.end(), 0.0f) / static_cast<float>(kWindow);
+      if (recent.back() - *score > running / 3 && !PlannedBreather(level)) out.push_back({level, recent.back(), *score, running});
+      recent.pop_front();
+    }
+    recent.push_back(*score);
+  }
+  return out;
 }
 
 std::vector<RecipeSlot> PlanRecipeSlots(int firstLevel, int lastLevel) {

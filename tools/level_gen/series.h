@@ -7,6 +7,8 @@
 #include "game/flow/level_numbering.h"
 #include "tools/level_gen/generator.h"
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,17 @@ constexpr int kFirstRecipeLevel = 101;
 constexpr int kChapterLength = 20;
 float ChapterCurve(int level);       // the planned difficulty, 0..1
 bool PlannedBreather(int level);     // a chapter's first level or its middle one
+
+// A fall in the curve that no chapter plans: in play order from the first
+// recipe level, a level scoring lower than the one before it by more than a
+// third of the running mean of the nine before it, and no planned breather.
+struct CurveDrop {
+  int level;
+  float from, to, runningMean;
+};
+// `scoreAt(level)` is the level's measured score, or none for a level not on
+// the curve (a band level), which starts the running mean again.
+std::vector<CurveDrop> UnplannedDrops(const std::function<std::optional<float>(int)>& scoreAt);
 
 struct RecipeSlot {
   int level = 0;

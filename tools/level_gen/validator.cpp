@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <sstream>
@@ -294,10 +295,6 @@ BotResult PlayRouteAtOnce(const json& doc, const LevelShapes& shapes, const std:
   return PlayLevel(atOnce, bo);
 }
 
-// The running mean of the curve check, and the drop under it only a planned breather may make.
-constexpr size_t kCurveWindow = 9;
-constexpr float kUnplannedDrop = 1.0f / 3.0f;
-
 // Every gadget prefab the game has, by the names GadgetKinds gives.
 std::vector<std::string> AllGadgetKinds(const std::string& dir) {
   std::vector<std::string> out{"Trap_Saw"};
@@ -501,24 +498,15 @@ ValidateReport Validate(const ValidateOptions& given, std::ostream* log) {
     if (unknown > 0)
       Fault(rep, "recipe-unknown", fmt::format("{} of levels {}-{} have no recipe in the measured table", unknown,
                                                o.firstGeneratedLevel, kTotalLevels));
-    // The curve in play order: a level scoring more than a third under the running
-    // mean of the nine before it is a breather only where the chapter plans one.
-    std::vector<float> recent;
-    for (int id = o.firstGeneratedLevel; id <= kTotalLevels; ++id) {
+    // The curve in play order, of the recipe levels (band levels are scored on an older scale).
+    auto curveScore = [&](int id) -> std::optional<float> {
       const int res = PlayedResource(numbering, id);
-      if (!scoreOf.count(res)) continue;
-      const float score = scoreOf[res];
-      if (recent.size() == kCurveWindow) {
-        float mean = 0;
-        for (float v : recent) mean += v;
-        mean /= static_cast<float>(recent.size());
-        if (score < mean * (1.0f - kUnplannedDrop) && !PlannedBreather(id))
-          Fault(rep, "curve-drop", fmt::format("level {} (lv{}) scores {:.2f}, more than a third under the running mean {:.2f} of "
-                                               "the nine before it, and is no planned breather", id, res, score, mean));
-        recent.erase(recent.begin());
-      }
-      recent.push_back(score);
-    }
+      if (!scoreOf.count(res) || recipeOf[res].empty()) return std::nullopt;
+      return scoreOf[res];
+    };
+    for (const CurveDrop& d : UnplannedDrops(curveScore))
+      Fault(rep, "curve-drop", fmt::format("level {} falls from {:.2f} to {:.2f}, more than a third of the running mean {:.2f}, "
+                                           "and is no planned breather", d.level, d.from, d.to, d.runningMean));
   }
   rep.totalCpuSeconds = static_cast<double>(std::clock() - c0) / CLOCKS_PER_SEC;
   return rep;

@@ -17,11 +17,10 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <deque>
-#include <numeric>
 #include <cmath>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -330,8 +329,6 @@ TEST(Content, TheShippedOrderRisesChapterByChapterWithPlannedBreathers) {
   };
   EXPECT_GT(mean(381, 480), mean(101, 200));
   EXPECT_GT(mean(681, 780), mean(381, 480));
-  std::deque<float> recent;
-  int unplanned = 0;
   for (int level = kFirstRecipeLevel; level <= kSeriesLength; ++level) {
     const int q = (level - 1) % kChapterLength;
     if (q == 0 && level + kChapterLength - 1 <= kSeriesLength && has(level) && has(level + kChapterLength - 1)) {
@@ -343,22 +340,11 @@ TEST(Content, TheShippedOrderRisesChapterByChapterWithPlannedBreathers) {
       EXPECT_LE(chapter.front(), sorted[std::min<size_t>(2, sorted.size() - 1)]) << "chapter from level " << level << " opens on a hard level";
       EXPECT_GE(chapter.back(), sorted[sorted.size() >= 3 ? sorted.size() - 3 : 0]) << "chapter from level " << level << " ends on an easy level";
     }
-    if (!has(level)) {
-      recent.clear();
-      continue;
-    }
-    const float s = at(level);
-    if (recent.size() == 9) {
-      float running = std::accumulate(recent.begin(), recent.end(), 0.0f) / 9;
-      if (recent.back() - s > running / 3 && !PlannedBreather(level)) {
-        ++unplanned;
-        ADD_FAILURE() << "level " << level << " drops from " << recent.back() << " to " << s << " (running mean " << running << ")";
-      }
-      recent.pop_front();
-    }
-    recent.push_back(s);
   }
-  EXPECT_EQ(unplanned, 0);
+  const std::vector<CurveDrop> drops = UnplannedDrops([&](int level) { return has(level) ? std::optional<float>(at(level)) : std::nullopt; });
+  for (const CurveDrop& d : drops)
+    ADD_FAILURE() << "level " << d.level << " drops from " << d.from << " to " << d.to << " (running mean " << d.runningMean << ")";
+  EXPECT_EQ(drops.size(), 0u);
 }
 
 }  // namespace
